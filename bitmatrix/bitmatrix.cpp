@@ -1,0 +1,107 @@
+// BitMatrix storage and its element, row and column operations.
+#include "bitmatrix/bitmatrix.h"
+
+#include <cstdio>
+
+#include "bitmatrix/process_end.h"
+
+namespace tembris {
+
+BitMatrix::BitMatrix(int16_t row_size, int16_t column_size)
+    : number_of_rows(row_size),
+      number_of_columns(column_size),
+      row_width(static_cast<int16_t>((column_size + 15) / 16)),
+      matrix_size(static_cast<int16_t>(row_width * row_size)),
+      bm(nullptr) {
+    if (matrix_size > 0) {
+        bm = new BitMatrixType[matrix_size]();
+    }
+}
+
+BitMatrix::~BitMatrix() { delete[] bm; }
+
+void BitMatrix::set_matrix_bit(int16_t row, int16_t column) { word_of(row, column) |= mask_of(column); }
+
+void BitMatrix::reset_matrix_bit(int16_t row, int16_t column) {
+    word_of(row, column) &= static_cast<BitMatrixType>(~mask_of(column));
+}
+
+int16_t BitMatrix::test_bit_set(int16_t row, int16_t column) const {
+    return (word_of(row, column) & mask_of(column)) != 0 ? 1 : 0;
+}
+
+int16_t BitMatrix::test_bit_reset(int16_t row, int16_t column) const {
+    return (word_of(row, column) & mask_of(column)) == 0 ? 1 : 0;
+}
+
+void BitMatrix::swap_rows(int16_t row1, int16_t row2) {
+    BitMat a = bm + row1 * row_width;
+    BitMat b = bm + row2 * row_width;
+    for (int16_t i = 0; i < row_width; ++i) {
+        BitMatrixType t = a[i];
+        a[i] = b[i];
+        b[i] = t;
+    }
+}
+
+void BitMatrix::xor_row(int16_t row1, int16_t row2) {
+    BitMat a = bm + row1 * row_width;
+    const BitMatrixType* b = bm + row2 * row_width;
+    for (int16_t i = 0; i < row_width; ++i) {
+        a[i] ^= b[i];
+    }
+}
+
+void BitMatrix::swap_columns(int16_t column1, int16_t column2) {
+    for (int16_t r = 0; r < number_of_rows; ++r) {
+        int16_t one = test_bit_set(r, column1);
+        int16_t two = test_bit_set(r, column2);
+        if (one && !two) {
+            reset_matrix_bit(r, column1);
+            set_matrix_bit(r, column2);
+        } else if (!one && two) {
+            set_matrix_bit(r, column1);
+            reset_matrix_bit(r, column2);
+        }
+    }
+}
+
+void BitMatrix::xor_column(int16_t column1, int16_t column2) {
+    for (int16_t r = 0; r < number_of_rows; ++r) {
+        if (test_bit_set(r, column2)) {
+            if (test_bit_set(r, column1)) {
+                reset_matrix_bit(r, column1);
+            } else {
+                set_matrix_bit(r, column1);
+            }
+        }
+    }
+}
+
+void BitMatrix::reset() {
+    for (int16_t k = 0; k < matrix_size; ++k) {
+        bm[k] = 0;
+    }
+}
+
+void BitMatrix::print_matrix() const {
+    for (int16_t r = 0; r < number_of_rows; ++r) {
+        std::fputc('\n', stdout);
+        for (int16_t c = 0; c < number_of_columns; ++c) {
+            std::fputc(test_bit_set(r, c) ? '1' : '0', stdout);
+        }
+    }
+}
+
+void BitMatrix::identitize() {
+    if (number_of_columns != number_of_rows) {
+        std::fputs("\nMatrix not square\n", stderr);
+        end_process(255);
+    }
+    reset();
+    for (int16_t i = 0; i < number_of_columns; ++i) {
+        set_matrix_bit(i, i);
+    }
+}
+
+}  // namespace tembris

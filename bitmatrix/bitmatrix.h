@@ -1,0 +1,58 @@
+// A dense matrix over GF(2), its bits packed into 16-bit words.
+#pragma once
+
+#include <cstdint>
+
+namespace tembris {
+
+using BitMatrixType = uint16_t;  // one matrix word
+using BitMat = BitMatrixType*;   // pointer to a matrix word
+
+constexpr int16_t WORDSIZE = 16;
+constexpr int16_t BYTESPERWORD = 2;
+constexpr int16_t BITSPERBYTE = 8;
+
+// Storage layout, on which block transfer and key files rely:
+// rows follow one another; row r is words r*row_width ... r*row_width + row_width - 1.
+// Element (r, c) is bit c % 16 (value 2^(c % 16)) of word r*row_width + c / 16.
+// The bits of a row's last word beyond the last column are padding: zero when the
+// matrix is made, carried along by whole-word operations, never read as elements.
+// No operation checks its indices: callers keep rows and columns in range.
+class BitMatrix {
+public:
+    int16_t number_of_rows;     // rows, as constructed
+    int16_t number_of_columns;  // columns, as constructed
+    int16_t row_width;          // words per row: (number_of_columns + 15) / 16
+    int16_t matrix_size;        // words in the matrix: row_width * number_of_rows
+    BitMat bm;                  // the words, owned by this matrix
+
+    BitMatrix(int16_t row_size, int16_t column_size);
+    ~BitMatrix();
+    BitMatrix(const BitMatrix&) = delete;
+    BitMatrix& operator=(const BitMatrix&) = delete;
+
+    int16_t get_index(int16_t pos) const { return static_cast<int16_t>(pos / WORDSIZE); }
+    int16_t get_offset(int16_t pos) const { return static_cast<int16_t>(pos % WORDSIZE); }
+
+    void set_matrix_bit(int16_t row, int16_t column);
+    void reset_matrix_bit(int16_t row, int16_t column);
+    void swap_rows(int16_t row1, int16_t row2);
+    void swap_columns(int16_t column1, int16_t column2);
+    int16_t test_bit_set(int16_t row, int16_t column) const;
+    int16_t test_bit_reset(int16_t row, int16_t column) const;
+    void xor_row(int16_t row1, int16_t row2);
+    void xor_column(int16_t column1, int16_t column2);
+    void reset();
+    void print_matrix() const;
+    void identitize();
+
+private:
+    BitMatrixType& word_of(int16_t row, int16_t column) const {
+        return bm[row * row_width + get_index(column)];
+    }
+    static BitMatrixType mask_of(int16_t column) {
+        return static_cast<BitMatrixType>(1u << (column % WORDSIZE));
+    }
+};
+
+}  // namespace tembris

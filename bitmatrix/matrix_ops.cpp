@@ -1,0 +1,127 @@
+// Products, XORs, copies and word transfers over whole BitMatrix objects.
+#include "bitmatrix/matrix_ops.h"
+
+#include <cstdio>
+
+#include "bitmatrix/process_end.h"
+
+namespace tembris {
+
+void multiply_vector_matrix(BitMatrix& V1, const BitMatrix& V2, const BitMatrix& M) {
+    V1.reset();
+    if (V1.number_of_columns != M.number_of_columns) {
+        std::fprintf(stderr,
+                     "\n target vector length of %d does not match number of columns (%d) in "
+                     "matrix. \n",
+                     V1.number_of_columns, M.number_of_columns);
+        end_process(255);
+    }
+    if (V2.number_of_columns != M.number_of_rows) {
+        std::fprintf(stderr,
+                     "\n BitVector length of %d does not match number of rows (%d)\n",
+                     V2.number_of_columns, M.number_of_rows);
+        end_process(255);
+    }
+    const int16_t width = V1.row_width;
+    for (int16_t i = 0; i < M.number_of_rows; ++i) {
+        if (V2.test_bit_set(0, i)) {
+            const BitMatrixType* row = M.bm + i * M.row_width;
+            for (int16_t w = 0; w < width; ++w) {
+                V1.bm[w] ^= row[w];
+            }
+        }
+    }
+}
+
+void multiply_matrix_matrix(BitMatrix& M1, const BitMatrix& M2, const BitMatrix& M3) {
+    M1.reset();
+    if (M1.number_of_columns != M3.number_of_columns) {
+        std::fprintf(stderr,
+                     "\n target matrix with %d does not match number of columns (%d) in post "
+                     "matrix. \n",
+                     M1.number_of_columns, M3.number_of_columns);
+        end_process(255);
+    }
+    if (M2.number_of_columns != M3.number_of_rows) {
+        std::fprintf(stderr,
+                     "\n pre matrix number of columns (%d) does not match post matrix number of "
+                     "rows ( %d",
+                     M2.number_of_columns, M3.number_of_rows);
+        end_process(255);
+    }
+    const int16_t width = M1.row_width;
+    for (int16_t h = 0; h < M1.number_of_rows; ++h) {
+        BitMat target = M1.bm + h * width;
+        for (int16_t i = 0; i < M3.number_of_rows; ++i) {
+            if (M2.test_bit_set(h, i)) {
+                const BitMatrixType* row = M3.bm + i * M3.row_width;
+                for (int16_t w = 0; w < width; ++w) {
+                    target[w] ^= row[w];
+                }
+            }
+        }
+    }
+}
+
+void remove_T_row_noise(BitMatrix& intermediate_text, int16_t row_0,
+                        const BitMatrix& key_T_with_noise, int16_t T_row) {
+    BitMat target = intermediate_text.bm + row_0 * intermediate_text.row_width;
+    const BitMatrixType* row = key_T_with_noise.bm + T_row * key_T_with_noise.row_width;
+    for (int16_t i = 0; i < intermediate_text.row_width; ++i) {
+        target[i] ^= row[i];
+    }
+}
+
+void add_matrix_matrix(BitMatrix& key_T_replaced, const BitMatrix& replacement_rows,
+                       const BitMatrix& key_T_with_noise) {
+    for (int16_t k = 0; k < key_T_replaced.matrix_size; ++k) {
+        key_T_replaced.bm[k] =
+            static_cast<BitMatrixType>(replacement_rows.bm[k] ^ key_T_with_noise.bm[k]);
+    }
+}
+
+void copy_to_part_of_matrix(BitMatrix& target, const BitMatrix& source, int16_t row_number,
+                            int16_t column_number) {
+    for (int16_t i = 0; row_number + i < target.number_of_rows && i < source.number_of_rows; ++i) {
+        BitMat to = target.bm + (row_number + i) * target.row_width + column_number;
+        const BitMatrixType* from = source.bm + i * source.row_width;
+        for (int16_t j = 0; column_number + j < target.row_width && j < source.row_width; ++j) {
+            to[j] = from[j];
+        }
+    }
+}
+
+void copy_matrix_matrix(BitMatrix& target, const BitMatrix& source) {
+    if (target.matrix_size != source.matrix_size) {
+        std::fprintf(stderr,
+                     "\n BitMatrix sizes do not match target.matrix_size = %dsource.matrix_size = "
+                     "%d\n",
+                     target.matrix_size, source.matrix_size);
+        end_process(255);
+    }
+    for (int16_t k = 0; k < target.matrix_size; ++k) {
+        target.bm[k] = source.bm[k];
+    }
+}
+
+void set_BitMatrix(BitMatrix& bitm, const BitMatrixType* array) {
+    for (int16_t k = 0; k < bitm.matrix_size; ++k) {
+        bitm.bm[k] = array[k];
+    }
+}
+
+void get_BitMatrix(const BitMatrix& bitm, BitMatrixType* array) {
+    for (int16_t k = 0; k < bitm.matrix_size; ++k) {
+        array[k] = bitm.bm[k];
+    }
+}
+
+void inc_BitMatrix(BitMatrix& bitm) {
+    bool carry = true;
+    for (int16_t k = 0; k < bitm.matrix_size && carry; ++k) {
+        bitm.bm[k] = static_cast<BitMatrixType>(bitm.bm[k] + 1);
+        carry = bitm.bm[k] == 0;
+    }
+}
+
+}  // namespace tembris
