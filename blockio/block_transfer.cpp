@@ -1,1 +1,101 @@
-// Placeholder until block transfer lands.
+// Block transfer: one block of L/8 bytes between a byte file and a 1 x L vector.
+#include <cstdio>
+
+#include "bitmatrix/process_end.h"
+#include "cipher/crypto.h"
+
+namespace tembris {
+
+namespace {
+
+// The two halves of the "not whole bytes" text, which differ a little per operation.
+struct TransferTexts {
+    const char* first_piece;
+    const char* second_piece;
+};
+
+constexpr TransferTexts read_plain_texts{"read_block_of_plain_text currently only deals with",
+                                         "byte FILES\n"};
+constexpr TransferTexts read_encrypted_texts{"read_block_of_encrypted_text currently only deals",
+                                             "with byte FILES\n"};
+constexpr TransferTexts write_decrypted_texts{"write_block_of_decrypted_text currently only deals ",
+                                              "with byte FILES\n"};
+constexpr TransferTexts write_encrypted_texts{"write_block_of_encrypted_text currently only deals",
+                                              "with byte FILES\n"};
+
+// A block is a whole number of bytes of a vector that has columns at all.
+void check_block_vector(const BitMatrix& vector, const TransferTexts& texts) {
+    if (vector.number_of_columns == 0) {
+        std::fputs("Crypto object not initialize properly\n", stderr);
+        end_process(253);
+    }
+    if (vector.number_of_columns % BITSPERBYTE != 0) {
+        std::fputs(texts.first_piece, stderr);
+        std::fputs(texts.second_piece, stderr);
+        end_process(253);
+    }
+}
+
+// Byte b of the block goes to word b/2, even bytes low, odd bytes high. A read error
+// ends the block as end of file does; the file commands ask the stream which it was.
+int16_t read_block(std::FILE* input, BitMatrix& vector, const TransferTexts& texts) {
+    check_block_vector(vector, texts);
+    const auto n = static_cast<int16_t>(vector.number_of_columns / BITSPERBYTE);
+    vector.reset();
+    int16_t i = 0;
+    int16_t j = 0;
+    BitMatrixType w = 0;
+    while (2 * i + j < n) {
+        const int byte = std::getc(input);
+        if (byte == EOF) {
+            return (i == 0 && j == 0) ? int16_t{-1} : int16_t{0};
+        }
+        if (j == 0) {
+            w = 0;
+        }
+        w = static_cast<BitMatrixType>(w | (static_cast<BitMatrixType>(byte) << (8 * j)));
+        vector.bm[i] = w;
+        j = static_cast<int16_t>((j + 1) % 2);
+        if (j == 0) {
+            ++i;
+        }
+    }
+    return static_cast<int16_t>(2 * i + j);
+}
+
+// Writes exactly L/8 bytes; for odd counts the last word's high byte stays behind.
+// A failed byte write leaves the stream's error indicator set for the caller to see.
+void write_block(std::FILE* output, const BitMatrix& vector, const TransferTexts& texts) {
+    check_block_vector(vector, texts);
+    const auto n = static_cast<int16_t>(vector.number_of_columns / BITSPERBYTE);
+    BitMatrixType holder = 0;
+    for (int16_t b = 0; b < n; ++b) {
+        if (b % 2 == 0) {
+            holder = vector.bm[b / 2];
+        }
+        if (std::fputc(holder & 0xFF, output) == EOF) {
+            return;
+        }
+        holder = static_cast<BitMatrixType>(holder >> 8);
+    }
+}
+
+}  // namespace
+
+int16_t Crypto::read_block_of_plain_text(std::FILE* input) {
+    return read_block(input, *unpadded_plain_text, read_plain_texts);
+}
+
+int16_t Crypto::read_block_of_encrypted_text(std::FILE* input) {
+    return read_block(input, *encrypted_text, read_encrypted_texts);
+}
+
+void Crypto::write_block_of_decrypted_text(std::FILE* output) const {
+    write_block(output, *decrypted_text, write_decrypted_texts);
+}
+
+void Crypto::write_block_of_encrypted_text(std::FILE* output) const {
+    write_block(output, *encrypted_text, write_encrypted_texts);
+}
+
+}  // namespace tembris
