@@ -1,1 +1,98 @@
-// Placeholder until this part of the console lands.
+// The file commands E and D: prompts, opening and reporting, then the block loop.
+#include "console/file_commands.h"
+
+#include <string>
+
+#include "blockio/named_file.h"
+#include "console/console_input.h"
+
+namespace tembris {
+
+namespace {
+
+struct FileCommandTexts {
+    const char* input_prompt;
+    const char* output_prompt;
+};
+
+constexpr FileCommandTexts encrypt_texts{
+    "Please enter the name of the file to be encrypted: ",
+    "Please enter the name of the file to store the encrypted text: "};
+constexpr FileCommandTexts decrypt_texts{
+    "Please enter the name of the file to be decrypted: ",
+    "Please enter the name of the file to store the decrypted text: "};
+
+template <typename Read, typename Transform, typename Write>
+StreamOutcome run_blocks(std::FILE* input, std::FILE* output, Read read, Transform transform,
+                         Write write) {
+    StreamOutcome outcome;
+    while (read(input) != -1) {
+        // A block cut short by a read error is not written: the input was not all there.
+        if (std::ferror(input)) {
+            break;
+        }
+        transform();
+        write(output);
+        if (std::ferror(output)) {
+            outcome.write_ok = false;
+            return outcome;
+        }
+    }
+    outcome.read_ok = std::ferror(input) == 0;
+    return outcome;
+}
+
+// Asks for both names, opens both files, runs the loop and reports what failed.
+// The output name is asked for only once the input is open, so no output file is
+// made for a command that cannot read its input.
+void run_file_command(Crypto& C, const FileCommandTexts& texts, BlockLoop loop) {
+    if (C.unpadded_length % 8 != 0) {
+        std::fputs("for the text encrypt demo,", stdout);
+        std::fputs(" the block length must be a multiple of 8 (bits)\n", stdout);
+        return;
+    }
+    prompt(texts.input_prompt);
+    const std::string input_name = read_word_or_end();
+    std::FILE* input = open_named_file(input_name, "rb");
+    if (input == nullptr) {
+        std::fprintf(stderr, "Couldn't open input file %s\n", input_name.c_str());
+        return;
+    }
+    prompt(texts.output_prompt);
+    const std::string output_name = read_word_or_end();
+    std::FILE* output = open_named_file(output_name, "wb");
+    if (output == nullptr) {
+        std::fprintf(stderr, "Couldn't open output file %s\n", output_name.c_str());
+        std::fclose(input);
+        return;
+    }
+    const StreamOutcome outcome = loop(C, input, output);
+    const bool closed = std::fclose(output) == 0;
+    std::fclose(input);
+    if (!outcome.read_ok) {
+        std::fprintf(stderr, "Couldn't read input file %s\n", input_name.c_str());
+    }
+    if (!outcome.write_ok || !closed) {
+        std::fprintf(stderr, "Couldn't write output file %s\n", output_name.c_str());
+    }
+}
+
+}  // namespace
+
+StreamOutcome encrypt_stream(Crypto& C, std::FILE* input, std::FILE* output) {
+    return run_blocks(
+        input, output, [&C](std::FILE* in) { return C.read_block_of_plain_text(in); },
+        [&C] { C.encrypt(); }, [&C](std::FILE* out) { C.write_block_of_encrypted_text(out); });
+}
+
+StreamOutcome decrypt_stream(Crypto& C, std::FILE* input, std::FILE* output) {
+    return run_blocks(
+        input, output, [&C](std::FILE* in) { return C.read_block_of_encrypted_text(in); },
+        [&C] { C.decrypt(); }, [&C](std::FILE* out) { C.write_block_of_decrypted_text(out); });
+}
+
+void Crypto::ENCRYPT() { run_file_command(*this, encrypt_texts, encrypt_stream); }
+
+void Crypto::DECRYPT() { run_file_command(*this, decrypt_texts, decrypt_stream); }
+
+}  // namespace tembris
