@@ -6,6 +6,7 @@
 
 #include "cipher/crypto.h"
 #include "console/console_input.h"
+#include "keystore/key_files.h"
 #include "random/key_phrase_source.h"
 
 namespace tembris {
@@ -92,7 +93,22 @@ int16_t old_main() {
         write_menu();
         const int16_t ch = read_command_char();
         switch (ch) {
-            // S, U, E and D join the menu once the key files and file commands are in.
+            case 'S':
+            case 's':
+                SAVE(C);
+                break;
+            case 'U':
+            case 'u':
+                USE(C);
+                break;
+            case 'E':
+            case 'e':
+                C.ENCRYPT();
+                break;
+            case 'D':
+            case 'd':
+                C.DECRYPT();
+                break;
             case 'L':
             case 'l':
                 C.show_stuff();

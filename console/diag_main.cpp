@@ -1,1 +1,50 @@
-int main() { return 2; }
+// tembris-diag: runs one diagnostic routine for one block length from the command line.
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "console/diagnostics.h"
+
+namespace {
+
+// The block lengths the dialogue builds; the engine's matrices are laid out for them.
+bool block_length_of(const char* text, int16_t& bits) {
+    struct Length {
+        const char* text;
+        int16_t bits;
+    };
+    static const Length lengths[] = {{"24", 24}, {"48", 48}, {"72", 72}, {"96", 96}, {"120", 120}};
+    for (const Length& length : lengths) {
+        if (std::strcmp(text, length.text) == 0) {
+            bits = length.bits;
+            return true;
+        }
+    }
+    return false;
+}
+
+int usage() {
+    std::fputs(
+        "usage: tembris-diag show BITS | tembris-diag test_rw BITS"
+        " (BITS: 24, 48, 72, 96 or 120)\n",
+        stderr);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int16_t bits = 0;
+    if (argc != 3 || !block_length_of(argv[2], bits)) {
+        return usage();
+    }
+    if (std::strcmp(argv[1], "show") == 0) {
+        tembris::show(bits);
+        std::fflush(stdout);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "test_rw") == 0) {
+        tembris::test_rw(bits);
+    }
+    return usage();
+}
