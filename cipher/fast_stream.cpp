@@ -1,0 +1,123 @@
+// File encryption and decryption through large fixed buffers and the block tables.
+#include "cipher/fast_stream.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "cipher/fast_decryption.h"
+#include "cipher/fast_encryption.h"
+
+namespace tembris {
+
+namespace {
+
+using BlockRun = std::function<void(uint8_t* blocks, size_t count)>;
+
+// Byte b of a block is the low (even b) or high (odd b) byte of word b / 2.
+void bytes_to_vector(const uint8_t* bytes, int count, BitMatrix& V) {
+    V.reset();
+    for (int b = 0; b < count; ++b) {
+        V.bm[b / 2] = static_cast<BitMatrixType>(V.bm[b / 2] | bytes[b] << (8 * (b % 2)));
+    }
+}
+
+void vector_to_bytes(const BitMatrix& V, int count, uint8_t* bytes) {
+    for (int b = 0; b < count; ++b) {
+        bytes[b] = static_cast<uint8_t>(V.bm[b / 2] >> (8 * (b % 2)));
+    }
+}
+
+// Blocks the tables do not serve go through the object one at a time.
+BlockRun through_object(Crypto& C, BitMatrix& in_vector, void (Crypto::*transform)(),
+                        const BitMatrix& out_vector) {
+    return [&C, &in_vector, transform, &out_vector](uint8_t* blocks, size_t count) {
+        const int bytes = C.unpadded_length / 8;
+        for (size_t i = 0; i < count; ++i) {
+            bytes_to_vector(blocks + i * bytes, bytes, in_vector);
+            (C.*transform)();
+            vector_to_bytes(out_vector, bytes, blocks + i * bytes);
+        }
+    };
+}
+
+// The block loop of one file. `in_vector` is the vector the straightforward reader fills;
+// the last block goes through the object once more so that every working vector holds
+// what that loop leaves, and the reader's final, empty read clears `in_vector`.
+StreamResult stream_blocks(Crypto& C, std::FILE* input, std::FILE* output, size_t buffer_bytes,
+                           const BlockRun& run, BitMatrix& in_vector, void (Crypto::*transform)()) {
+    const auto bytes = static_cast<size_t>(C.unpadded_length / 8);
+    const size_t capacity = std::max<size_t>(1, buffer_bytes / bytes) * bytes;
+    std::vector<uint8_t> buffer(capacity);
+    std::vector<uint8_t> last(bytes);
+    bool any_block = false;
+    StreamResult result;
+    for (;;) {
+        const size_t got = std::fread(buffer.data(), 1, capacity, input);
+        if (got < capacity && std::ferror(input)) {
+            result.read_ok = false;
+        }
+        if (got == 0) {
+            break;
+        }
+        const size_t blocks = (got + bytes - 1) / bytes;
+        std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got),
+                  buffer.begin() + static_cast<std::ptrdiff_t>(blocks * bytes), 0);
+        std::memcpy(last.data(), buffer.data() + (blocks - 1) * bytes, bytes);
+        any_block = true;
+        run(buffer.data(), blocks);
+        if (std::fwrite(buffer.data(), 1, blocks * bytes, output) != blocks * bytes) {
+            result.write_ok = false;
+            break;
+        }
+        if (got < capacity) {
+            break;
+        }
+    }
+    if (result.write_ok && std::fflush(output) != 0) {
+        result.write_ok = false;
+    }
+    if (any_block) {
+        bytes_to_vector(last.data(), static_cast<int>(bytes), in_vector);
+        (C.*transform)();
+    }
+    in_vector.reset();
+    return result;
+}
+
+}  // namespace
+
+StreamResult encrypt_stream(Crypto& C, std::FILE* input, std::FILE* output, size_t buffer_bytes) {
+    std::optional<const FastEncryptor> tables;
+    BlockRun run;
+    if (FastEncryptor::supports(C)) {
+        // Built here, from the public key in force when the command starts.
+        tables.emplace(C);
+        run = [&tables](uint8_t* blocks, size_t count) {
+            tables->encrypt_blocks(blocks, blocks, count);
+        };
+    } else {
+        run = through_object(C, *C.unpadded_plain_text, &Crypto::encrypt, *C.encrypted_text);
+    }
+    return stream_blocks(C, input, output, buffer_bytes, run, *C.unpadded_plain_text,
+                         &Crypto::encrypt);
+}
+
+StreamResult decrypt_stream(Crypto& C, std::FILE* input, std::FILE* output, size_t buffer_bytes) {
+    std::optional<const FastDecryptor> tables;
+    BlockRun run;
+    if (FastDecryptor::supports(C)) {
+        tables.emplace(C);
+        run = [&tables](uint8_t* blocks, size_t count) {
+            tables->decrypt_blocks(blocks, blocks, count);
+        };
+    } else {
+        run = through_object(C, *C.encrypted_text, &Crypto::decrypt, *C.decrypted_text);
+    }
+    return stream_blocks(C, input, output, buffer_bytes, run, *C.encrypted_text, &Crypto::decrypt);
+}
+
+}  // namespace tembris

@@ -1,0 +1,35 @@
+// File encryption and decryption through large fixed buffers and the block tables.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include "cipher/crypto.h"
+
+namespace tembris {
+
+// What went wrong while a file streamed; both true when nothing did.
+struct StreamResult {
+    bool read_ok = true;   // false: the input reported a read error (not end of file)
+    bool write_ok = true;  // false: a write or the final flush of the output failed
+};
+
+// The input size the streams read at a time; memory stays near this whatever the file.
+constexpr size_t stream_buffer_bytes = size_t{1} << 20;
+
+// Encrypts the whole of `input` into `output` with the public key in force now, block
+// by block of L/8 bytes, the short final block completed with zero bytes: the same bytes
+// as read_block_of_plain_text / encrypt / write_block_of_encrypted_text until the read
+// returns -1, and the same working vectors afterwards (the last block's, with
+// unpadded_plain_text cleared). A read error ends the input as end of file does; a write
+// error stops the stream. Neither stream is closed. Precondition: L is a multiple of 8.
+StreamResult encrypt_stream(Crypto& C, std::FILE* input, std::FILE* output,
+                            size_t buffer_bytes = stream_buffer_bytes);
+
+// The mirror of encrypt_stream with the private key in force now: the bytes of
+// read_block_of_encrypted_text / decrypt / write_block_of_decrypted_text, and afterwards
+// the last block's vectors with encrypted_text cleared.
+StreamResult decrypt_stream(Crypto& C, std::FILE* input, std::FILE* output,
+                            size_t buffer_bytes = stream_buffer_bytes);
+
+}  // namespace tembris

@@ -1,0 +1,373 @@
+// The table-driven block engines and file streams against the object's own block loop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cipher/crypto.h"
+#include "cipher/fast_decryption.h"
+#include "cipher/fast_encryption.h"
+#include "cipher/fast_stream.h"
+#include "program_run.h"
+#include "random/key_phrase_source.h"
+#include "random/library_generator.h"
+
+namespace tembris {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using testing::ScratchFolder;
+
+std::unique_ptr<Crypto> keyed(int groups, uint16_t seed) {
+    auto C = std::make_unique<Crypto>(static_cast<int16_t>(24 * groups));
+    tembris::srand(seed);
+    C->generate_keys(tembris::rand);
+    return C;
+}
+
+Bytes random_bytes(std::mt19937& gen, size_t count) {
+    Bytes out(count);
+    for (auto& b : out) {
+        b = static_cast<uint8_t>(gen());
+    }
+    return out;
+}
+
+// One block through the object, the bytes mapped as the block files hold them:
+// byte b is the low (even b) or high (odd b) byte of word b / 2.
+void load(BitMatrix& V, const uint8_t* bytes, int count) {
+    V.reset();
+    for (int b = 0; b < count; ++b) {
+        V.bm[b / 2] = static_cast<BitMatrixType>(V.bm[b / 2] | bytes[b] << (8 * (b % 2)));
+    }
+}
+
+void unload(const BitMatrix& V, uint8_t* bytes, int count) {
+    for (int b = 0; b < count; ++b) {
+        bytes[b] = static_cast<uint8_t>(V.bm[b / 2] >> (8 * (b % 2)));
+    }
+}
+
+// The straightforward file loop over bytes in memory: whole blocks, a short last block
+// completed with zeros, and the final empty read clearing the reader's vector.
+Bytes object_loop(Crypto& C, const Bytes& input, bool encrypting) {
+    const int bytes = C.unpadded_length / 8;
+    BitMatrix& in_vector = encrypting ? *C.unpadded_plain_text : *C.encrypted_text;
+    const BitMatrix& out_vector = encrypting ? *C.encrypted_text : *C.decrypted_text;
+    Bytes out;
+    for (size_t at = 0; at < input.size(); at += bytes) {
+        Bytes block(bytes, 0);
+        for (size_t b = 0; b < static_cast<size_t>(bytes) && at + b < input.size(); ++b) {
+            block[b] = input[at + b];
+        }
+        load(in_vector, block.data(), bytes);
+        if (encrypting) {
+            C.encrypt();
+        } else {
+            C.decrypt();
+        }
+        unload(out_vector, block.data(), bytes);
+        out.insert(out.end(), block.begin(), block.end());
+    }
+    in_vector.reset();
+    return out;
+}
+
+std::string as_string(const Bytes& b) { return std::string(b.begin(), b.end()); }
+Bytes as_bytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+// Runs a stream over real files and returns the output file's bytes.
+Bytes run_stream(Crypto& C, const Bytes& input, bool encrypting, size_t buffer_bytes,
+                 StreamResult* result = nullptr) {
+    ScratchFolder folder;
+    testing::write_file(folder / "in", as_string(input));
+    std::FILE* in = std::fopen((folder / "in").c_str(), "rb");
+    std::FILE* out = std::fopen((folder / "out").c_str(), "wb");
+    const StreamResult r = encrypting ? encrypt_stream(C, in, out, buffer_bytes)
+                                      : decrypt_stream(C, in, out, buffer_bytes);
+    std::fclose(out);
+    std::fclose(in);
+    if (result != nullptr) {
+        *result = r;
+    }
+    return as_bytes(testing::read_file(folder / "out"));
+}
+
+std::vector<uint16_t> words(const BitMatrix& M) { return {M.bm, M.bm + M.matrix_size}; }
+
+// What a key file does: new words read into the existing matrix.
+void read_into(BitMatrix& to, const BitMatrix& from) {
+    std::copy(from.bm, from.bm + from.matrix_size, to.bm);
+}
+
+// Every matrix that a block operation writes, word for word.
+void expect_same_vectors(const Crypto& got, const Crypto& want) {
+    BitMatrix* Crypto::*const vectors[] = {&Crypto::unpadded_plain_text, &Crypto::plain_text,
+                                           &Crypto::expanded_text,       &Crypto::encrypted_text,
+                                           &Crypto::reverted_text,       &Crypto::intermediate_text,
+                                           &Crypto::resultant_text,      &Crypto::X,
+                                           &Crypto::X_decoded,           &Crypto::decrypted_text};
+    const char* names[] = {
+        "unpadded_plain_text", "plain_text",        "expanded_text",  "encrypted_text",
+        "reverted_text",       "intermediate_text", "resultant_text", "X",
+        "X_decoded",           "decrypted_text"};
+    for (size_t i = 0; i < std::size(vectors); ++i) {
+        EXPECT_EQ(words(*(got.*vectors[i])), words(*(want.*vectors[i]))) << names[i];
+    }
+}
+
+// Fills the private matrices with arbitrary words, as a private-key file may hold them:
+// rows of key_T_with_noise with bits on every triple, and a shuffled jumble.
+void scramble_private_key(Crypto& C, uint32_t seed) {
+    std::mt19937 gen(seed);
+    for (BitMatrix* M : {C.key_M_inverse, C.key_T_with_noise, C.A_inverse}) {
+        for (int i = 0; i < M->matrix_size; ++i) {
+            M->bm[i] = static_cast<uint16_t>(gen());
+        }
+    }
+    std::vector<uint16_t> pairs(C.key_Jumble->number_of_rows);
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        pairs[i] = static_cast<uint16_t>(i);
+    }
+    std::shuffle(pairs.begin(), pairs.end(), gen);
+    std::copy(pairs.begin(), pairs.end(), C.key_Jumble->bm);
+}
+
+// --- block engines --------------------------------------------------------------------
+
+TEST(fast_engine_test, encryption_equals_encrypt_at_every_block_length) {
+    std::mt19937 gen(11);
+    for (int groups = 1; groups <= 5; ++groups) {
+        SCOPED_TRACE("groups " + std::to_string(groups));
+        auto C = keyed(groups, static_cast<uint16_t>(100 + groups));
+        const int bytes = 3 * groups;
+        Bytes plain(static_cast<size_t>(bytes) * 2, 0x00);
+        plain.resize(static_cast<size_t>(bytes) * 4, 0xFF);  // an all-zero and an all-one
+        const Bytes noise = random_bytes(gen, static_cast<size_t>(bytes) * 301);
+        plain.insert(plain.end(), noise.begin(), noise.end());
+        const size_t blocks = plain.size() / bytes;
+
+        Bytes fast(plain.size());
+        FastEncryptor(*C).encrypt_blocks(plain.data(), fast.data(), blocks);
+        EXPECT_EQ(fast, object_loop(*C, plain, true));
+    }
+}
+
+TEST(fast_engine_test, decryption_equals_decrypt_at_every_block_length) {
+    std::mt19937 gen(12);
+    for (int groups = 1; groups <= 5; ++groups) {
+        SCOPED_TRACE("groups " + std::to_string(groups));
+        auto C = keyed(groups, static_cast<uint16_t>(200 + groups));
+        const int bytes = 3 * groups;
+        // Ciphertexts of random blocks, then arbitrary blocks that no encryption made;
+        // 303 blocks leave a remainder after the blocks decrypted side by side.
+        const Bytes plain = random_bytes(gen, static_cast<size_t>(bytes) * 150);
+        Bytes cipher = object_loop(*C, plain, true);
+        const Bytes noise = random_bytes(gen, static_cast<size_t>(bytes) * 151);
+        cipher.insert(cipher.end(), noise.begin(), noise.end());
+        cipher.resize(cipher.size() + 2 * bytes, 0x00);
+        const size_t blocks = cipher.size() / bytes;
+
+        Bytes fast(cipher.size());
+        FastDecryptor(*C).decrypt_blocks(cipher.data(), fast.data(), blocks);
+        const Bytes slow = object_loop(*C, cipher, false);
+        EXPECT_EQ(fast, slow);
+        EXPECT_EQ(Bytes(fast.begin(), fast.begin() + static_cast<std::ptrdiff_t>(plain.size())),
+                  plain);
+    }
+}
+
+TEST(fast_engine_test, decryption_follows_any_private_key_not_only_generated_ones) {
+    // Noise on earlier triples and arbitrary inverses break every shortcut that relies on
+    // the structure of a generated key; the peeling must still match decrypt() exactly.
+    std::mt19937 gen(13);
+    for (int groups = 1; groups <= 5; ++groups) {
+        SCOPED_TRACE("groups " + std::to_string(groups));
+        Crypto C(static_cast<int16_t>(24 * groups));
+        scramble_private_key(C, static_cast<uint32_t>(groups));
+        const Bytes cipher = random_bytes(gen, static_cast<size_t>(3 * groups) * 257);
+        Bytes fast(cipher.size());
+        FastDecryptor(C).decrypt_blocks(cipher.data(), fast.data(), 257);
+        EXPECT_EQ(fast, object_loop(C, cipher, false));
+    }
+}
+
+TEST(fast_engine_test, blocks_may_be_transformed_in_place) {
+    auto C = keyed(5, 7);
+    std::mt19937 gen(14);
+    const Bytes plain = random_bytes(gen, 15 * 9);
+    Bytes buffer = plain;
+    FastEncryptor(*C).encrypt_blocks(buffer.data(), buffer.data(), 9);
+    EXPECT_EQ(buffer, object_loop(*C, plain, true));
+    FastDecryptor(*C).decrypt_blocks(buffer.data(), buffer.data(), 9);
+    EXPECT_EQ(buffer, plain);
+}
+
+TEST(fast_engine_test, only_the_dialogue_block_lengths_are_served) {
+    for (const int L : {24, 48, 72, 96, 120}) {
+        Crypto C(static_cast<int16_t>(L));
+        EXPECT_TRUE(FastEncryptor::supports(C)) << L;
+        EXPECT_TRUE(FastDecryptor::supports(C)) << L;
+    }
+    for (const int L : {8, 16, 40, 144}) {
+        Crypto C(static_cast<int16_t>(L));
+        EXPECT_FALSE(FastEncryptor::supports(C)) << L;
+        EXPECT_FALSE(FastDecryptor::supports(C)) << L;
+    }
+}
+
+// --- file streams ---------------------------------------------------------------------
+
+// File lengths around whole blocks and around the buffer: 4 blocks of 15 bytes fill a
+// 64-byte buffer, so 60 and 61 bytes end exactly at and just past one buffer.
+TEST(fast_stream_test, files_of_any_length_match_the_block_loop) {
+    std::mt19937 gen(21);
+    const size_t lengths[] = {0, 1, 2, 3, 4, 7, 14, 15, 16, 59, 60, 61, 119, 120, 121, 1000};
+    for (int groups = 1; groups <= 5; ++groups) {
+        auto fast = keyed(groups, static_cast<uint16_t>(300 + groups));
+        auto slow = keyed(groups, static_cast<uint16_t>(300 + groups));
+        for (const size_t length : lengths) {
+            SCOPED_TRACE("groups " + std::to_string(groups) + ", " + std::to_string(length) +
+                         " bytes");
+            const Bytes plain = random_bytes(gen, length);
+            const Bytes cipher = run_stream(*fast, plain, true, 64);
+            EXPECT_EQ(cipher, object_loop(*slow, plain, true));
+            expect_same_vectors(*fast, *slow);
+
+            // The ciphertext cut short, so that decryption completes a block too.
+            Bytes cut = cipher;
+            if (!cut.empty()) {
+                cut.pop_back();
+            }
+            EXPECT_EQ(run_stream(*fast, cut, false, 64), object_loop(*slow, cut, false));
+            expect_same_vectors(*fast, *slow);
+        }
+    }
+}
+
+TEST(fast_stream_test, default_buffer_matches_the_block_loop_across_its_boundary) {
+    std::mt19937 gen(22);
+    auto fast = keyed(5, 31);
+    auto slow = keyed(5, 31);
+    const size_t capacity = stream_buffer_bytes / 15 * 15;
+    const Bytes plain = random_bytes(gen, capacity + 7);
+    const Bytes cipher = run_stream(*fast, plain, true, stream_buffer_bytes);
+    ASSERT_EQ(cipher.size(), capacity + 15);
+    EXPECT_EQ(cipher, object_loop(*slow, plain, true));
+    expect_same_vectors(*fast, *slow);
+
+    // Every block decrypts to itself, so the padded plaintext is what the block loop
+    // would write; the vectors depend on the last block only.
+    const Bytes back = run_stream(*fast, cipher, false, stream_buffer_bytes);
+    Bytes padded = plain;
+    padded.resize(capacity + 15, 0);
+    EXPECT_EQ(back, padded);
+    object_loop(*slow, Bytes(cipher.end() - 15, cipher.end()), false);
+    expect_same_vectors(*fast, *slow);
+}
+
+TEST(fast_stream_test, an_empty_file_only_clears_the_reader_vector) {
+    auto fast = keyed(2, 41);
+    auto slow = keyed(2, 41);
+    std::mt19937 gen(23);
+    const Bytes earlier = random_bytes(gen, 12);
+    object_loop(*fast, earlier, true);
+    object_loop(*slow, earlier, true);
+    object_loop(*fast, earlier, false);
+    object_loop(*slow, earlier, false);
+    fast->unpadded_plain_text->bm[0] = 0x1234;  // as if a block were still in place
+    fast->encrypted_text->bm[0] = 0x4321;
+    EXPECT_TRUE(run_stream(*fast, {}, true, 64).empty());
+    EXPECT_TRUE(run_stream(*fast, {}, false, 64).empty());
+    expect_same_vectors(*fast, *slow);
+}
+
+TEST(fast_stream_test, tables_follow_a_key_loaded_between_two_commands) {
+    // The first command builds tables from one key set; the key files then replace the
+    // matrices in place, and the next command must use what they hold.
+    std::mt19937 gen(24);
+    auto C = keyed(3, 51);
+    auto other = keyed(3, 52);
+    const Bytes plain = random_bytes(gen, 100);
+    const Bytes first = run_stream(*C, plain, true, 64);
+    EXPECT_EQ(first, object_loop(*keyed(3, 51), plain, true));
+
+    read_into(*C->public_key_K, *other->public_key_K);
+    const Bytes second = run_stream(*C, plain, true, 64);
+    EXPECT_EQ(second, object_loop(*other, plain, true));
+    EXPECT_NE(second, first);
+
+    // The private key under the same rule: decrypting with C's own private key still
+    // gives C's plaintext, and after the other private matrices are read in, theirs.
+    EXPECT_EQ(run_stream(*C, first, false, 64), object_loop(*keyed(3, 51), first, false));
+    for (BitMatrix* Crypto::*m : {&Crypto::key_M_inverse, &Crypto::key_T_with_noise,
+                                  &Crypto::A_inverse, &Crypto::key_Jumble}) {
+        read_into(*((*C).*m), *((*other).*m));
+    }
+    const Bytes back = run_stream(*C, second, false, 64);
+    Bytes padded = plain;
+    padded.resize(108, 0);
+    EXPECT_EQ(back, padded);
+}
+
+TEST(fast_stream_test, block_lengths_without_tables_go_through_the_object) {
+    std::mt19937 gen(25);
+    auto fast = keyed(6, 61);
+    auto slow = keyed(6, 61);
+    const Bytes plain = random_bytes(gen, 50);
+    const Bytes cipher = run_stream(*fast, plain, true, 64);
+    EXPECT_EQ(cipher, object_loop(*slow, plain, true));
+    EXPECT_EQ(run_stream(*fast, cipher, false, 64), object_loop(*slow, cipher, false));
+    expect_same_vectors(*fast, *slow);
+}
+
+TEST(fast_stream_test, known_answers_from_the_sample_file) {
+    const Bytes sample = as_bytes(testing::read_file(testing::test_data("vectors/sample.plain")));
+    ASSERT_EQ(sample.size(), 100u);
+    for (int groups = 1; groups <= 5; ++groups) {
+        const std::string g = "vectors/g" + std::to_string(groups);
+        SCOPED_TRACE(g);
+        std::string phrase = testing::read_file(testing::test_data(g + ".phrase"));
+        phrase.pop_back();  // the line feed
+        Crypto C(static_cast<int16_t>(24 * groups));
+        new_randomize(phrase.c_str());
+        C.GENERATE();
+        const Bytes cipher = run_stream(C, sample, true, stream_buffer_bytes);
+        EXPECT_EQ(as_string(cipher), testing::read_file(testing::test_data(g + ".cipher")));
+        const Bytes back = run_stream(C, cipher, false, stream_buffer_bytes);
+        EXPECT_EQ(as_string(back), testing::read_file(testing::test_data(g + ".decrypted")));
+    }
+}
+
+TEST(fast_stream_test, read_and_write_failures_are_reported) {
+    auto C = keyed(1, 71);
+    ScratchFolder folder;
+    // A folder opens for reading but every read of it fails.
+    std::FILE* in = std::fopen(folder.path().c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    std::FILE* out = std::fopen((folder / "out").c_str(), "wb");
+    StreamResult r = encrypt_stream(*C, in, out);
+    EXPECT_FALSE(r.read_ok);
+    EXPECT_TRUE(r.write_ok);
+    std::fclose(out);
+    std::fclose(in);
+    EXPECT_EQ(testing::read_file(folder / "out"), "");
+
+    testing::write_file(folder / "in", std::string(5000, 'x'));
+    in = std::fopen((folder / "in").c_str(), "rb");
+    out = std::fopen("/dev/full", "wb");
+    ASSERT_NE(out, nullptr);
+    r = decrypt_stream(*C, in, out);
+    EXPECT_TRUE(r.read_ok);
+    EXPECT_FALSE(r.write_ok);
+    std::fclose(out);
+    std::fclose(in);
+}
+
+}  // namespace
+}  // namespace tembris
