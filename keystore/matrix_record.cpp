@@ -6,12 +6,12 @@
 
 namespace tembris {
 
-bool write_word(std::FILE* output, BitMatrixType word) {
+bool write_file_word(std::FILE* output, BitMatrixType word) {
     const bool low = std::fputc(word & 0xFF, output) != EOF;
     return low && std::fputc((word >> 8) & 0xFF, output) != EOF;
 }
 
-bool read_word(std::FILE* input, BitMatrixType& word) {
+bool read_file_word(std::FILE* input, BitMatrixType& word) {
     const int low = std::getc(input);
     const int high = low == EOF ? EOF : std::getc(input);
     if (high == EOF) {
@@ -25,12 +25,12 @@ bool read_word(std::FILE* input, BitMatrixType& word) {
 bool write_BitMatrix(std::FILE* output, const BitMatrix& X) {
     for (const int16_t header :
          {X.number_of_rows, X.number_of_columns, X.row_width, X.matrix_size}) {
-        if (!write_word(output, static_cast<BitMatrixType>(header))) {
+        if (!write_file_word(output, static_cast<BitMatrixType>(header))) {
             return false;
         }
     }
     for (int16_t k = 0; k < X.matrix_size; ++k) {
-        if (!write_word(output, X.bm[k])) {
+        if (!write_file_word(output, X.bm[k])) {
             return false;
         }
     }
@@ -44,7 +44,7 @@ RecordResult parse_record(std::FILE* input, const BitMatrix& receiver,
                                  receiver.row_width, receiver.matrix_size};
     for (int h = 0; h < 4; ++h) {
         BitMatrixType word = 0;
-        if (!read_word(input, word) && std::ferror(input)) {
+        if (!read_file_word(input, word) && std::ferror(input)) {
             result.check = RecordCheck::read_failed;
             return result;
         }
@@ -58,7 +58,7 @@ RecordResult parse_record(std::FILE* input, const BitMatrix& receiver,
     }
     words.assign(static_cast<size_t>(receiver.matrix_size), 0);
     for (auto& word : words) {
-        if (!read_word(input, word)) {
+        if (!read_file_word(input, word)) {
             result.check = std::ferror(input) ? RecordCheck::read_failed : RecordCheck::incomplete;
             return result;
         }

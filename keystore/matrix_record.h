@@ -11,11 +11,11 @@ namespace tembris {
 
 // Every word of a record is two bytes, low byte first. True when both bytes were
 // accepted by the stream.
-bool write_word(std::FILE* output, BitMatrixType word);
+bool write_file_word(std::FILE* output, BitMatrixType word);
 
 // One word, low byte first. False at end of file (or on a read error) at either byte,
 // and the word is then the pattern 0xFFFF, which equals no dimension of a real matrix.
-bool read_word(std::FILE* input, BitMatrixType& word);
+bool read_file_word(std::FILE* input, BitMatrixType& word);
 
 // Writes number_of_rows, number_of_columns, row_width, matrix_size, then the matrix
 // words in memory order, padding bits as they stand. True when every byte was accepted.
