@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "bitmatrix/matrix_ops.h"
 #include "blockio/named_file.h"
