@@ -17,8 +17,7 @@ void multiply_vector_matrix(BitMatrix& V1, const BitMatrix& V2, const BitMatrix&
         end_process(255);
     }
     if (V2.number_of_columns != M.number_of_rows) {
-        std::fprintf(stderr,
-                     "\n BitVector length of %d does not match number of rows (%d)\n",
+        std::fprintf(stderr, "\n BitVector length of %d does not match number of rows (%d)\n",
                      V2.number_of_columns, M.number_of_rows);
         end_process(255);
     }
@@ -82,11 +81,12 @@ void add_matrix_matrix(BitMatrix& key_T_replaced, const BitMatrix& replacement_r
 
 void copy_to_part_of_matrix(BitMatrix& target, const BitMatrix& source, int16_t row_number,
                             int16_t column_number) {
+    // Words are addressed only once both bounds hold, so a region that lies wholly outside
+    // the target (or a target without words) forms no pointer past its array.
     for (int16_t i = 0; row_number + i < target.number_of_rows && i < source.number_of_rows; ++i) {
-        BitMat to = target.bm + (row_number + i) * target.row_width + column_number;
-        const BitMatrixType* from = source.bm + i * source.row_width;
         for (int16_t j = 0; column_number + j < target.row_width && j < source.row_width; ++j) {
-            to[j] = from[j];
+            target.bm[(row_number + i) * target.row_width + column_number + j] =
+                source.bm[i * source.row_width + j];
         }
     }
 }

@@ -194,6 +194,7 @@ TEST(matrix_ops_test, region_copy_clips_what_does_not_fit) {
         {3, 0, Words(9, 0)},
         {7, 0, Words(9, 0)},
         {0, 3, Words(9, 0)},
+        {2, 40, Words(9, 0)},  // far past the row: nothing is even addressed
     };
     BitMatrix source(4, 64);
     for (int16_t i = 0; i < 4; ++i)
@@ -205,6 +206,9 @@ TEST(matrix_ops_test, region_copy_clips_what_does_not_fit) {
         EXPECT_EQ(words(target), c.expected)
             << "at (" << c.row_number << ", " << c.column_number << ")";
     }
+    BitMatrix no_columns(3, 0);  // owns no words at all
+    copy_to_part_of_matrix(no_columns, source, 0, 1);
+    EXPECT_EQ(no_columns.matrix_size, 0);
 }
 
 TEST(matrix_ops_test, whole_copy_compares_word_counts_only) {
