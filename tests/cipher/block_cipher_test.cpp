@@ -15,6 +15,7 @@ namespace tembris {
 namespace {
 
 using testing::blocks_of;
+using testing::known_answer;
 using testing::pack_block;
 using testing::phrase_of;
 using testing::read_file;
@@ -79,7 +80,6 @@ TEST(block_cipher_test, sample_encrypts_to_the_known_ciphertext_of_every_group_c
     const std::string plain = read_file(test_data("vectors/sample.plain"));
     for (int n = 1; n <= 5; ++n) {
         SCOPED_TRACE("group count " + std::to_string(n));
-        const std::string g = "vectors/g" + std::to_string(n);
         Crypto c(static_cast<int16_t>(24 * n));
         new_randomize(phrase_of(n).c_str());
         c.GENERATE();
@@ -93,17 +93,16 @@ TEST(block_cipher_test, sample_encrypts_to_the_known_ciphertext_of_every_group_c
             c.encrypt();
             cipher += unpack_block(*c.encrypted_text, block_bytes);
         }
-        EXPECT_EQ(cipher, read_file(test_data(g + ".cipher")));
+        EXPECT_EQ(cipher, known_answer(n, ".cipher"));
 
         std::string decrypted;
-        for (const std::string& bytes :
-             blocks_of(read_file(test_data(g + ".cipher")), block_bytes)) {
+        for (const std::string& bytes : blocks_of(known_answer(n, ".cipher"), block_bytes)) {
             pack_block(block, bytes);
             c.set_encrypted_text(block);
             c.decrypt();
             decrypted += unpack_block(*c.decrypted_text, block_bytes);
         }
-        EXPECT_EQ(decrypted, read_file(test_data(g + ".decrypted")));
+        EXPECT_EQ(decrypted, known_answer(n, ".decrypted"));
     }
 }
 

@@ -31,6 +31,9 @@ void PrintTo(const MatrixRecord& r, std::ostream* os);
 // The word array of `m`, for comparisons that print the difference.
 std::vector<uint16_t> words_of(const BitMatrix& m);
 
+// The bytes of known-answer file gG<extension>, e.g. (3, ".pub") for g3.pub.
+std::string known_answer(int group_count, const char* extension);
+
 // The key phrase of known-answer set gG, without its line feed.
 std::string phrase_of(int group_count);
 

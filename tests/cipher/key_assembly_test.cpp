@@ -17,17 +17,12 @@
 namespace tembris {
 namespace {
 
+using testing::known_answer;
 using testing::MatrixRecord;
 using testing::phrase_of;
-using testing::read_file;
 using testing::read_matrix_records;
 using testing::record_of;
-using testing::test_data;
 using testing::words_of;
-
-std::vector<MatrixRecord> records_of_file(const std::string& name) {
-    return read_matrix_records(read_file(test_data("vectors/" + name)));
-}
 
 void generate_from_phrase(Crypto& c, const std::string& phrase) {
     new_randomize(phrase.c_str());
@@ -37,11 +32,10 @@ void generate_from_phrase(Crypto& c, const std::string& phrase) {
 // The public-key file holds public_key_K; the private-key file public_key_K,
 // key_M_inverse, key_T_with_noise and key_Jumble, in that order.
 void expect_known_key_set(const Crypto& c, int group_count) {
-    const std::string g = "g" + std::to_string(group_count);
-    const std::vector<MatrixRecord> pub = records_of_file(g + ".pub");
+    const std::vector<MatrixRecord> pub = read_matrix_records(known_answer(group_count, ".pub"));
     ASSERT_EQ(pub.size(), 1u);
     EXPECT_EQ(record_of(*c.public_key_K), pub[0]) << "public_key_K";
-    const std::vector<MatrixRecord> priv = records_of_file(g + ".priv");
+    const std::vector<MatrixRecord> priv = read_matrix_records(known_answer(group_count, ".priv"));
     ASSERT_EQ(priv.size(), 4u);
     EXPECT_EQ(record_of(*c.public_key_K), priv[0]) << "public_key_K";
     EXPECT_EQ(record_of(*c.key_M_inverse), priv[1]) << "key_M_inverse";
