@@ -15,9 +15,7 @@ ProgramResult run_tembris(const std::string& input) {
     return run_program(TEMBRIS_BIN, {}, input, folder.path());
 }
 
-std::string look_g(int groups) {
-    return look_after_key_generation(vector_file("g" + std::to_string(groups) + ".priv")).text();
-}
+std::string look_g(int groups) { return look_after_key_generation(g_file(groups, "priv")).text(); }
 
 TEST(dialogue_test, banner_prompts_menu_and_exit_are_written_exactly) {
     const ProgramResult r = run_tembris("1\n" + phrase_of(1) + "\nX\n");

@@ -35,17 +35,23 @@ inline const std::string INPUT_ENDED = "\nStandard input ended before the answer
 // What a cycle writes up to its first menu when the count and phrase are taken at once.
 inline const std::string CYCLE_START = COUNT_PROMPT + PHRASE_PROMPT + MENU;
 
+inline std::string vector_file(const std::string& name) {
+    return read_file(test_data("vectors/" + name));
+}
+
+// The known-answer file of one group count: g_file(2, "pub") is g2.pub.
+inline std::string g_file(int groups, const std::string& kind) {
+    std::string name = std::string("g").append(std::to_string(groups)).append(".").append(kind);
+    return vector_file(name);
+}
+
 // The known-answer key phrase for a group count, without its line end.
 inline std::string phrase_of(int groups) {
-    std::string phrase = read_file(test_data("vectors/g" + std::to_string(groups) + ".phrase"));
+    std::string phrase = g_file(groups, "phrase");
     if (!phrase.empty() && phrase.back() == '\n') {
         phrase.pop_back();
     }
     return phrase;
-}
-
-inline std::string vector_file(const std::string& name) {
-    return read_file(test_data("vectors/" + name));
 }
 
 }  // namespace tembris::testing

@@ -22,10 +22,6 @@ const std::string D_PROMPTS =
     "Please enter the name of the file to be decrypted: "
     "Please enter the name of the file to store the decrypted text: ";
 
-std::string g_file(int groups, const std::string& kind) {
-    return vector_file("g" + std::to_string(groups) + "." + kind);
-}
-
 std::string last_block(const std::string& bytes, size_t block) {
     const size_t start = (bytes.size() - 1) / block * block;
     std::string last = bytes.substr(start);
