@@ -65,23 +65,29 @@ struct Tables {
 };
 
 template <int G, int M, int NB>
-inline void peel_step(const uint64_t* peel, uint64_t (&state)[NB][Shape<G>::state]) {
+inline void peel_step(const Tables& t, uint64_t (&state)[NB][Shape<G>::state],
+                      uint64_t (&acc)[NB][Shape<G>::width]) {
     constexpr int S = Shape<G>::state;
+    constexpr int W = Shape<G>::width;
     constexpr int chunk = M / slots_per_chunk;
     for (int b = 0; b < NB; ++b) {
         const auto value = static_cast<int>((state[b][chunk] >> slot_shift(M)) & 63u);
-        const uint64_t* entry = peel + (M * 64 + value) * S;
-        // Chunks before this slot's chunk hold only finished slots: the entry is zero there.
+        const uint64_t* removed = t.peel + (M * 64 + value) * S;
+        // Earlier chunks hold only slots that no later step reads.
         for (int c = chunk; c < S; ++c) {
-            state[b][c] ^= entry[c];
+            state[b][c] ^= removed[c];
+        }
+        const uint64_t* decoded = t.output + (M * 64 + value) * W;
+        for (int c = 0; c < W; ++c) {
+            acc[b][c] ^= decoded[c];
         }
     }
 }
 
 template <int G, int NB, size_t... M>
-inline void peel_all(const uint64_t* peel, uint64_t (&state)[NB][Shape<G>::state],
-                     std::index_sequence<M...>) {
-    (peel_step<G, static_cast<int>(M), NB>(peel, state), ...);
+inline void peel_all(const Tables& t, uint64_t (&state)[NB][Shape<G>::state],
+                     uint64_t (&acc)[NB][Shape<G>::width], std::index_sequence<M...>) {
+    (peel_step<G, static_cast<int>(M), NB>(t, state, acc), ...);
 }
 
 // NB independent blocks side by side, so that their peeling chains overlap in time.
@@ -89,6 +95,7 @@ template <int G, int NB>
 inline void decrypt_side_by_side(const Tables& t, const uint8_t* in, uint8_t* out) {
     using Sh = Shape<G>;
     uint64_t state[NB][Sh::state] = {};
+    uint64_t acc[NB][Sh::width] = {};
     for (int k = 0; k < Sh::bytes; ++k) {
         for (int b = 0; b < NB; ++b) {
             const uint64_t* entry = t.reverted + ((k << 8) + in[b * Sh::bytes + k]) * Sh::state;
@@ -97,24 +104,15 @@ inline void decrypt_side_by_side(const Tables& t, const uint8_t* in, uint8_t* ou
             }
         }
     }
-    peel_all<G, NB>(t.peel, state, std::make_index_sequence<Sh::steps>{});
+    peel_all<G, NB>(t, state, acc, std::make_index_sequence<Sh::steps>{});
     for (int b = 0; b < NB; ++b) {
-        uint64_t acc[Sh::width] = {};
-        for (int m = 0; m < Sh::steps; ++m) {
-            const auto value =
-                static_cast<int>((state[b][m / slots_per_chunk] >> slot_shift(m)) & 63u);
-            const uint64_t* entry = t.output + (m * 64 + value) * Sh::width;
-            for (int c = 0; c < Sh::width; ++c) {
-                acc[c] ^= entry[c];
-            }
-        }
-        chunks::store_bytes<Sh::bytes>(acc, out + b * Sh::bytes);
+        chunks::store_bytes<Sh::bytes>(acc[b], out + b * Sh::bytes);
     }
 }
 
 template <int G>
 void decrypt_kernel(const Tables& t, const uint8_t* in, uint8_t* out, size_t blocks) {
-    constexpr int side = 4;
+    constexpr int side = 8;
     constexpr size_t stride = Shape<G>::bytes;
     size_t i = 0;
     for (; i + side <= blocks; i += side) {
@@ -163,6 +161,9 @@ FastDecryptor::FastDecryptor(const Crypto& C) : groups_(C.unpadded_length / 24) 
     // removed, exactly as one triple at a time would read it.
     const BitMatrix& T = *C.key_T_with_noise;
     peel_.assign(static_cast<size_t>(steps) * 64 * S, 0);
+    // What step m decodes from each value it reads: the two offsets, first and second bit
+    // each, in bits 0 ... 3 and the two X bits in bits 4 and 5.
+    std::vector<uint8_t> decoded(static_cast<size_t>(steps) * 64);
     for (int m = 0; m < steps; ++m) {
         const int n = 2 * m;
         for (int value = 0; value < 64; ++value) {
@@ -186,15 +187,11 @@ FastDecryptor::FastDecryptor(const Crypto& C) : groups_(C.unpadded_length / 24) 
             for (int c = 0; c < S; ++c) {
                 entry[c] ^= second[c];
             }
-            // Finished slots keep their decoded values; this slot turns into its own.
-            for (int done = 0; done <= m; ++done) {
-                entry[done / slots_per_chunk] &= ~(uint64_t{63} << slot_shift(done));
-            }
-            entry[m / slots_per_chunk] |= static_cast<uint64_t>(value ^ info) << slot_shift(m);
+            decoded[static_cast<size_t>(m) * 64 + value] = static_cast<uint8_t>(info);
         }
     }
 
-    // Slot m's decoded value, carried to the decrypted block: offsets to resultant bits
+    // What step m decodes, carried to the decrypted block: offsets to resultant bits
     // 4m ... 4m + 3, X bits 2m and 2m + 1 through A_inverse to resultant bits 2a ...,
     // then pair i of the block from resultant pair key_Jumble[i].
     const BitMatrix& A_inverse = *C.A_inverse;
@@ -203,14 +200,15 @@ FastDecryptor::FastDecryptor(const Crypto& C) : groups_(C.unpadded_length / 24) 
     output_.assign(static_cast<size_t>(steps) * 64 * width, 0);
     for (int m = 0; m < steps; ++m) {
         for (int value = 0; value < 64; ++value) {
+            const int info = decoded[static_cast<size_t>(m) * 64 + value];
             std::fill(resultant.begin(), resultant.end(), 0);
             for (int t = 0; t < 4; ++t) {
-                if ((value >> t) & 1) {
+                if ((info >> t) & 1) {
                     chunks::set_bit(resultant.data(), 4 * m + t);
                 }
             }
             for (int t = 0; t < 2; ++t) {
-                if ((value >> (4 + t)) & 1) {
+                if ((info >> (4 + t)) & 1) {
                     for (int j = 0; j < a; ++j) {
                         if (A_inverse.test_bit_set(static_cast<int16_t>(2 * m + t),
                                                    static_cast<int16_t>(j))) {

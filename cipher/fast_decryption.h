@@ -12,11 +12,11 @@ namespace tembris {
 // A snapshot of one object's key_M_inverse, key_T_with_noise, A_inverse and key_Jumble
 // as tables. The decoding state keeps column triple n in three adjacent bits, two
 // triples to a 6-bit slot, ten slots to a 64-bit chunk, so that one peeling step reads
-// one slot and looks up, for its 64 values, the two rows to remove. Each step leaves in
-// its own slot, which no later step reads, the two decoded offsets and the two X bits;
-// the decrypted block is then a linear function of the slots (A_inverse, then the pair
-// permutation), one more lookup per slot. The tables hold the keys in force when they
-// are built; keys loaded later need new tables.
+// one slot and looks up, for its 64 values, the two rows to remove and its share of the
+// decrypted block: the two bit pairs it decodes and its two X bits through A_inverse,
+// carried through the pair permutation. The decrypted block is linear in those shares,
+// so it is their XOR. The tables hold the keys in force when they are built; keys
+// loaded later need new tables.
 class FastDecryptor {
   public:
     // True for the block lengths the tables serve: L = 24 * n bits, n = 1 ... 5.
@@ -35,7 +35,7 @@ class FastDecryptor {
     int groups_;
     std::vector<uint64_t> reverted_;  // [ciphertext byte][value][state chunk]: key_M_inverse
     std::vector<uint64_t> peel_;      // [step][slot value][state chunk]: rows removed
-    std::vector<uint64_t> output_;    // [step][slot value][block chunk]: A_inverse, unjumble
+    std::vector<uint64_t> output_;    // [step][slot value][block chunk]: share of the block
 };
 
 }  // namespace tembris
