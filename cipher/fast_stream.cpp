@@ -53,12 +53,18 @@ StreamResult stream_blocks(Crypto& C, std::FILE* input, std::FILE* output, size_
     const size_t capacity = std::max<size_t>(1, buffer_bytes / bytes) * bytes;
     std::vector<uint8_t> buffer(capacity);
     std::vector<uint8_t> last(bytes);
+    std::vector<uint8_t> partial(bytes, 0);  // a block that a read error cut short
+    size_t cut_short = 0;
     bool any_block = false;
+    bool stopped = false;  // by a failed write, before the input was all read
     StreamResult result;
     for (;;) {
-        const size_t got = std::fread(buffer.data(), 1, capacity, input);
+        size_t got = std::fread(buffer.data(), 1, capacity, input);
         if (got < capacity && std::ferror(input)) {
             result.read_ok = false;
+            cut_short = got % bytes;
+            got -= cut_short;
+            std::memcpy(partial.data(), buffer.data() + got, cut_short);
         }
         if (got == 0) {
             break;
@@ -71,6 +77,7 @@ StreamResult stream_blocks(Crypto& C, std::FILE* input, std::FILE* output, size_
         run(buffer.data(), blocks);
         if (std::fwrite(buffer.data(), 1, blocks * bytes, output) != blocks * bytes) {
             result.write_ok = false;
+            stopped = true;
             break;
         }
         if (got < capacity) {
@@ -84,13 +91,21 @@ StreamResult stream_blocks(Crypto& C, std::FILE* input, std::FILE* output, size_
         bytes_to_vector(last.data(), static_cast<int>(bytes), in_vector);
         (C.*transform)();
     }
+    if (stopped) {
+        // The straightforward loop stops right after the block it could not write.
+        return result;
+    }
     in_vector.reset();
+    if (cut_short > 0) {
+        bytes_to_vector(partial.data(), static_cast<int>(cut_short), in_vector);
+    }
     return result;
 }
 
 }  // namespace
 
-StreamResult encrypt_stream(Crypto& C, std::FILE* input, std::FILE* output, size_t buffer_bytes) {
+StreamResult fast_encrypt_stream(Crypto& C, std::FILE* input, std::FILE* output,
+                                 size_t buffer_bytes) {
     std::optional<const FastEncryptor> tables;
     BlockRun run;
     if (FastEncryptor::supports(C)) {
@@ -106,7 +121,8 @@ StreamResult encrypt_stream(Crypto& C, std::FILE* input, std::FILE* output, size
                          &Crypto::encrypt);
 }
 
-StreamResult decrypt_stream(Crypto& C, std::FILE* input, std::FILE* output, size_t buffer_bytes) {
+StreamResult fast_decrypt_stream(Crypto& C, std::FILE* input, std::FILE* output,
+                                 size_t buffer_bytes) {
     std::optional<const FastDecryptor> tables;
     BlockRun run;
     if (FastDecryptor::supports(C)) {

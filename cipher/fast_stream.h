@@ -21,15 +21,17 @@ constexpr size_t stream_buffer_bytes = size_t{1} << 20;
 // by block of L/8 bytes, the short final block completed with zero bytes: the same bytes
 // as read_block_of_plain_text / encrypt / write_block_of_encrypted_text until the read
 // returns -1, and the same working vectors afterwards (the last block's, with
-// unpadded_plain_text cleared). A read error ends the input as end of file does; a write
-// error stops the stream. Neither stream is closed. Precondition: L is a multiple of 8.
-StreamResult encrypt_stream(Crypto& C, std::FILE* input, std::FILE* output,
-                            size_t buffer_bytes = stream_buffer_bytes);
+// unpadded_plain_text cleared by the final read). A read error ends the input after the
+// last whole block: a block cut short by it is left in unpadded_plain_text, neither
+// encrypted nor written. A failed write stops the stream at once. Neither stream is
+// closed. Precondition: L is a multiple of 8.
+StreamResult fast_encrypt_stream(Crypto& C, std::FILE* input, std::FILE* output,
+                                 size_t buffer_bytes = stream_buffer_bytes);
 
-// The mirror of encrypt_stream with the private key in force now: the bytes of
+// The mirror of fast_encrypt_stream with the private key in force now: the bytes of
 // read_block_of_encrypted_text / decrypt / write_block_of_decrypted_text, and afterwards
 // the last block's vectors with encrypted_text cleared.
-StreamResult decrypt_stream(Crypto& C, std::FILE* input, std::FILE* output,
-                            size_t buffer_bytes = stream_buffer_bytes);
+StreamResult fast_decrypt_stream(Crypto& C, std::FILE* input, std::FILE* output,
+                                 size_t buffer_bytes = stream_buffer_bytes);
 
 }  // namespace tembris

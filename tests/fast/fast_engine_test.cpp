@@ -13,6 +13,7 @@
 #include "cipher/fast_decryption.h"
 #include "cipher/fast_encryption.h"
 #include "cipher/fast_stream.h"
+#include "console/file_commands.h"
 #include "program_run.h"
 #include "random/key_phrase_source.h"
 #include "random/library_generator.h"
@@ -81,21 +82,44 @@ Bytes object_loop(Crypto& C, const Bytes& input, bool encrypting) {
 std::string as_string(const Bytes& b) { return std::string(b.begin(), b.end()); }
 Bytes as_bytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-// Runs a stream over real files and returns the output file's bytes.
-Bytes run_stream(Crypto& C, const Bytes& input, bool encrypting, size_t buffer_bytes,
-                 StreamResult* result = nullptr) {
+struct StreamRun {
+    Bytes out;
+    bool read_ok;
+    bool write_ok;
+};
+
+// Feeds `input` to a loop over two files, as the file commands open them.
+template <typename Loop>
+StreamRun over_files(const Bytes& input, Loop loop) {
     ScratchFolder folder;
     testing::write_file(folder / "in", as_string(input));
     std::FILE* in = std::fopen((folder / "in").c_str(), "rb");
     std::FILE* out = std::fopen((folder / "out").c_str(), "wb");
-    const StreamResult r = encrypting ? encrypt_stream(C, in, out, buffer_bytes)
-                                      : decrypt_stream(C, in, out, buffer_bytes);
+    const auto r = loop(in, out);
     std::fclose(out);
     std::fclose(in);
-    if (result != nullptr) {
-        *result = r;
-    }
-    return as_bytes(testing::read_file(folder / "out"));
+    return {as_bytes(testing::read_file(folder / "out")), r.read_ok, r.write_ok};
+}
+
+// The fast stream with a buffer of `buffer_bytes`.
+Bytes fast_run(Crypto& C, const Bytes& input, bool encrypting,
+               size_t buffer_bytes = stream_buffer_bytes) {
+    return over_files(input,
+                      [&](std::FILE* in, std::FILE* out) {
+                          return encrypting ? fast_encrypt_stream(C, in, out, buffer_bytes)
+                                            : fast_decrypt_stream(C, in, out, buffer_bytes);
+                      })
+        .out;
+}
+
+// The file commands' own block loop, one block read, transformed and written at a time.
+Bytes block_loop_run(Crypto& C, const Bytes& input, bool encrypting) {
+    return over_files(input,
+                      [&](std::FILE* in, std::FILE* out) {
+                          return encrypting ? encrypt_stream(C, in, out)
+                                            : decrypt_stream(C, in, out);
+                      })
+        .out;
 }
 
 std::vector<uint16_t> words(const BitMatrix& M) { return {M.bm, M.bm + M.matrix_size}; }
@@ -221,7 +245,7 @@ TEST(fast_engine_test, only_the_dialogue_block_lengths_are_served) {
     }
 }
 
-// --- file streams ---------------------------------------------------------------------
+// --- file streams against the file commands' block loop -------------------------------
 
 // File lengths around whole blocks and around the buffer: 4 blocks of 15 bytes fill a
 // 64-byte buffer, so 60 and 61 bytes end exactly at and just past one buffer.
@@ -235,8 +259,8 @@ TEST(fast_stream_test, files_of_any_length_match_the_block_loop) {
             SCOPED_TRACE("groups " + std::to_string(groups) + ", " + std::to_string(length) +
                          " bytes");
             const Bytes plain = random_bytes(gen, length);
-            const Bytes cipher = run_stream(*fast, plain, true, 64);
-            EXPECT_EQ(cipher, object_loop(*slow, plain, true));
+            const Bytes cipher = fast_run(*fast, plain, true, 64);
+            EXPECT_EQ(cipher, block_loop_run(*slow, plain, true));
             expect_same_vectors(*fast, *slow);
 
             // The ciphertext cut short, so that decryption completes a block too.
@@ -244,7 +268,7 @@ TEST(fast_stream_test, files_of_any_length_match_the_block_loop) {
             if (!cut.empty()) {
                 cut.pop_back();
             }
-            EXPECT_EQ(run_stream(*fast, cut, false, 64), object_loop(*slow, cut, false));
+            EXPECT_EQ(fast_run(*fast, cut, false, 64), block_loop_run(*slow, cut, false));
             expect_same_vectors(*fast, *slow);
         }
     }
@@ -256,18 +280,18 @@ TEST(fast_stream_test, default_buffer_matches_the_block_loop_across_its_boundary
     auto slow = keyed(5, 31);
     const size_t capacity = stream_buffer_bytes / 15 * 15;
     const Bytes plain = random_bytes(gen, capacity + 7);
-    const Bytes cipher = run_stream(*fast, plain, true, stream_buffer_bytes);
+    const Bytes cipher = fast_run(*fast, plain, true);
     ASSERT_EQ(cipher.size(), capacity + 15);
-    EXPECT_EQ(cipher, object_loop(*slow, plain, true));
+    EXPECT_EQ(cipher, block_loop_run(*slow, plain, true));
     expect_same_vectors(*fast, *slow);
 
     // Every block decrypts to itself, so the padded plaintext is what the block loop
     // would write; the vectors depend on the last block only.
-    const Bytes back = run_stream(*fast, cipher, false, stream_buffer_bytes);
+    const Bytes back = fast_run(*fast, cipher, false);
     Bytes padded = plain;
     padded.resize(capacity + 15, 0);
     EXPECT_EQ(back, padded);
-    object_loop(*slow, Bytes(cipher.end() - 15, cipher.end()), false);
+    block_loop_run(*slow, Bytes(cipher.end() - 15, cipher.end()), false);
     expect_same_vectors(*fast, *slow);
 }
 
@@ -280,10 +304,15 @@ TEST(fast_stream_test, an_empty_file_only_clears_the_reader_vector) {
     object_loop(*slow, earlier, true);
     object_loop(*fast, earlier, false);
     object_loop(*slow, earlier, false);
-    fast->unpadded_plain_text->bm[0] = 0x1234;  // as if a block were still in place
-    fast->encrypted_text->bm[0] = 0x4321;
-    EXPECT_TRUE(run_stream(*fast, {}, true, 64).empty());
-    EXPECT_TRUE(run_stream(*fast, {}, false, 64).empty());
+    for (Crypto* C : {fast.get(), slow.get()}) {
+        C->unpadded_plain_text->bm[0] = 0x1234;  // as if a block were still in place
+        C->encrypted_text->bm[0] = 0x4321;
+    }
+    EXPECT_TRUE(fast_run(*fast, {}, true, 64).empty());
+    EXPECT_TRUE(block_loop_run(*slow, {}, true).empty());
+    expect_same_vectors(*fast, *slow);
+    EXPECT_TRUE(fast_run(*fast, {}, false, 64).empty());
+    EXPECT_TRUE(block_loop_run(*slow, {}, false).empty());
     expect_same_vectors(*fast, *slow);
 }
 
@@ -294,25 +323,24 @@ TEST(fast_stream_test, tables_follow_a_key_loaded_between_two_commands) {
     auto C = keyed(3, 51);
     auto other = keyed(3, 52);
     const Bytes plain = random_bytes(gen, 100);
-    const Bytes first = run_stream(*C, plain, true, 64);
-    EXPECT_EQ(first, object_loop(*keyed(3, 51), plain, true));
+    const Bytes first = fast_run(*C, plain, true, 64);
+    EXPECT_EQ(first, block_loop_run(*keyed(3, 51), plain, true));
 
     read_into(*C->public_key_K, *other->public_key_K);
-    const Bytes second = run_stream(*C, plain, true, 64);
-    EXPECT_EQ(second, object_loop(*other, plain, true));
+    const Bytes second = fast_run(*C, plain, true, 64);
+    EXPECT_EQ(second, block_loop_run(*other, plain, true));
     EXPECT_NE(second, first);
 
     // The private key under the same rule: decrypting with C's own private key still
     // gives C's plaintext, and after the other private matrices are read in, theirs.
-    EXPECT_EQ(run_stream(*C, first, false, 64), object_loop(*keyed(3, 51), first, false));
+    Bytes padded = plain;
+    padded.resize(108, 0);
+    EXPECT_EQ(fast_run(*C, first, false, 64), padded);
     for (BitMatrix* Crypto::*m : {&Crypto::key_M_inverse, &Crypto::key_T_with_noise,
                                   &Crypto::A_inverse, &Crypto::key_Jumble}) {
         read_into(*((*C).*m), *((*other).*m));
     }
-    const Bytes back = run_stream(*C, second, false, 64);
-    Bytes padded = plain;
-    padded.resize(108, 0);
-    EXPECT_EQ(back, padded);
+    EXPECT_EQ(fast_run(*C, second, false, 64), padded);
 }
 
 TEST(fast_stream_test, block_lengths_without_tables_go_through_the_object) {
@@ -320,9 +348,9 @@ TEST(fast_stream_test, block_lengths_without_tables_go_through_the_object) {
     auto fast = keyed(6, 61);
     auto slow = keyed(6, 61);
     const Bytes plain = random_bytes(gen, 50);
-    const Bytes cipher = run_stream(*fast, plain, true, 64);
-    EXPECT_EQ(cipher, object_loop(*slow, plain, true));
-    EXPECT_EQ(run_stream(*fast, cipher, false, 64), object_loop(*slow, cipher, false));
+    const Bytes cipher = fast_run(*fast, plain, true, 64);
+    EXPECT_EQ(cipher, block_loop_run(*slow, plain, true));
+    EXPECT_EQ(fast_run(*fast, cipher, false, 64), block_loop_run(*slow, cipher, false));
     expect_same_vectors(*fast, *slow);
 }
 
@@ -330,28 +358,85 @@ TEST(fast_stream_test, known_answers_from_the_sample_file) {
     const Bytes sample = as_bytes(testing::read_file(testing::test_data("vectors/sample.plain")));
     ASSERT_EQ(sample.size(), 100u);
     for (int groups = 1; groups <= 5; ++groups) {
-        const std::string g = "vectors/g" + std::to_string(groups);
+        const std::string g = std::string("vectors/g").append(std::to_string(groups));
         SCOPED_TRACE(g);
         std::string phrase = testing::read_file(testing::test_data(g + ".phrase"));
         phrase.pop_back();  // the line feed
         Crypto C(static_cast<int16_t>(24 * groups));
         new_randomize(phrase.c_str());
         C.GENERATE();
-        const Bytes cipher = run_stream(C, sample, true, stream_buffer_bytes);
+        const Bytes cipher = fast_run(C, sample, true);
         EXPECT_EQ(as_string(cipher), testing::read_file(testing::test_data(g + ".cipher")));
-        const Bytes back = run_stream(C, cipher, false, stream_buffer_bytes);
+        const Bytes back = fast_run(C, cipher, false);
         EXPECT_EQ(as_string(back), testing::read_file(testing::test_data(g + ".decrypted")));
     }
 }
 
-TEST(fast_stream_test, read_and_write_failures_are_reported) {
+// --- read and write failures ----------------------------------------------------------
+
+// An input that gives `good` bytes and then fails, as a disk that goes bad does.
+struct FailingInput {
+    Bytes data;
+    size_t at = 0;
+};
+
+ssize_t failing_read(void* cookie, char* to, size_t size) {
+    auto& f = *static_cast<FailingInput*>(cookie);
+    if (f.at == f.data.size()) {
+        return -1;
+    }
+    const size_t n = std::min(size, f.data.size() - f.at);
+    std::copy_n(f.data.begin() + static_cast<std::ptrdiff_t>(f.at), n, to);
+    f.at += n;
+    return static_cast<ssize_t>(n);
+}
+
+template <typename Loop>
+StreamRun from_failing_input(const Bytes& good, Loop loop) {
+    FailingInput source{good};
+    std::FILE* in = fopencookie(&source, "rb", {failing_read, nullptr, nullptr, nullptr});
+    ScratchFolder folder;
+    std::FILE* out = std::fopen((folder / "out").c_str(), "wb");
+    const auto r = loop(in, out);
+    std::fclose(out);
+    std::fclose(in);
+    return {as_bytes(testing::read_file(folder / "out")), r.read_ok, r.write_ok};
+}
+
+TEST(fast_stream_test, a_read_error_keeps_the_whole_blocks_and_drops_the_cut_one) {
+    // 0 bytes, a block cut short, whole blocks only, and a cut block past one buffer.
+    std::mt19937 gen(26);
+    for (const size_t good : {size_t{0}, size_t{20}, size_t{21}, size_t{70}}) {
+        SCOPED_TRACE(std::to_string(good) + " bytes before the error");
+        const Bytes input = random_bytes(gen, good);
+        for (const bool encrypting : {true, false}) {
+            auto fast = keyed(1, 81);
+            auto slow = keyed(1, 81);
+            const StreamRun f = from_failing_input(input, [&](std::FILE* in, std::FILE* out) {
+                return encrypting ? fast_encrypt_stream(*fast, in, out, 64)
+                                  : fast_decrypt_stream(*fast, in, out, 64);
+            });
+            const StreamRun s = from_failing_input(input, [&](std::FILE* in, std::FILE* out) {
+                return encrypting ? encrypt_stream(*slow, in, out) : decrypt_stream(*slow, in, out);
+            });
+            EXPECT_FALSE(f.read_ok);
+            EXPECT_TRUE(f.write_ok);
+            EXPECT_EQ(f.out.size(), good / 3 * 3);
+            EXPECT_EQ(f.out, s.out);
+            EXPECT_EQ(f.read_ok, s.read_ok);
+            expect_same_vectors(*fast, *slow);
+        }
+    }
+}
+
+TEST(fast_stream_test, a_folder_as_input_and_a_full_device_as_output_are_reported) {
     auto C = keyed(1, 71);
     ScratchFolder folder;
     // A folder opens for reading but every read of it fails.
     std::FILE* in = std::fopen(folder.path().c_str(), "rb");
     ASSERT_NE(in, nullptr);
     std::FILE* out = std::fopen((folder / "out").c_str(), "wb");
-    StreamResult r = encrypt_stream(*C, in, out);
+    StreamResult r = fast_encrypt_stream(*C, in, out);
     EXPECT_FALSE(r.read_ok);
     EXPECT_TRUE(r.write_ok);
     std::fclose(out);
@@ -362,7 +447,7 @@ TEST(fast_stream_test, read_and_write_failures_are_reported) {
     in = std::fopen((folder / "in").c_str(), "rb");
     out = std::fopen("/dev/full", "wb");
     ASSERT_NE(out, nullptr);
-    r = decrypt_stream(*C, in, out);
+    r = fast_decrypt_stream(*C, in, out);
     EXPECT_TRUE(r.read_ok);
     EXPECT_FALSE(r.write_ok);
     std::fclose(out);
