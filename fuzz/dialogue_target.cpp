@@ -1,0 +1,25 @@
+// libFuzzer entry: arbitrary standard input for whole runs in a scratch folder.
+#include <cstdio>
+#include <cstdlib>
+
+#include "fuzz/dialogue_fuzz.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The dialogue's output is large (printouts); the fuzzer needs only its own log.
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
+        return 1;
+    }
+    tembris::fuzz::enter_scratch_folder();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    tembris::fuzz::lay_out_files();
+    const int status = tembris::fuzz::dialogue_input(data, size);
+    // A run ends normally (0), at the end of its input (1), on an empty phrase (252) or
+    // on a key file for another group count (254); anything else is a fault.
+    if (status != 0 && status != 1 && status != 252 && status != 254) {
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,13 @@
+# The harness library: the fuzz inputs' drivers and the end_process that unwinds.
+# An object library, so its end_process is always linked in, and the normal one in the
+# bitmatrix library is then never pulled out of it.
+set(tembris_fuzz_dir ${CMAKE_CURRENT_LIST_DIR})
+add_library(tembris_fuzz_harness OBJECT
+  ${tembris_fuzz_dir}/process_end_throws.cpp
+  ${tembris_fuzz_dir}/memory_file.cpp
+  ${tembris_fuzz_dir}/key_file_fuzz.cpp
+  ${tembris_fuzz_dir}/dialogue_fuzz.cpp)
+target_include_directories(tembris_fuzz_harness PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(tembris_fuzz_harness PUBLIC tembris_console)
+target_compile_definitions(tembris_fuzz_harness PRIVATE
+  TEMBRIS_FUZZ_VECTORS="${PROJECT_SOURCE_DIR}/tests/data/vectors")
