@@ -49,6 +49,11 @@ BlockRun through_object(Crypto& C, BitMatrix& in_vector, void (Crypto::*transfor
 // what that loop leaves, and the reader's final, empty read clears `in_vector`.
 StreamResult stream_blocks(Crypto& C, std::FILE* input, std::FILE* output, size_t buffer_bytes,
                            const BlockRun& run, BitMatrix& in_vector, void (Crypto::*transform)()) {
+    StreamResult result;
+    if (C.unpadded_length <= 0 || C.unpadded_length % 8 != 0) {
+        // Not whole bytes: the file commands refuse such a block before opening a file.
+        return result;
+    }
     const auto bytes = static_cast<size_t>(C.unpadded_length / 8);
     const size_t capacity = std::max<size_t>(1, buffer_bytes / bytes) * bytes;
     std::vector<uint8_t> buffer(capacity);
@@ -57,7 +62,6 @@ StreamResult stream_blocks(Crypto& C, std::FILE* input, std::FILE* output, size_
     size_t cut_short = 0;
     bool any_block = false;
     bool stopped = false;  // by a failed write, before the input was all read
-    StreamResult result;
     for (;;) {
         size_t got = std::fread(buffer.data(), 1, capacity, input);
         if (got < capacity && std::ferror(input)) {
