@@ -23,9 +23,9 @@ constexpr FileCommandTexts decrypt_texts{
     "Please enter the name of the file to store the decrypted text: "};
 
 template <typename Read, typename Transform, typename Write>
-StreamOutcome run_blocks(std::FILE* input, std::FILE* output, Read read, Transform transform,
+StreamResult run_blocks(std::FILE* input, std::FILE* output, Read read, Transform transform,
                          Write write) {
-    StreamOutcome outcome;
+    StreamResult outcome;
     while (read(input) != -1) {
         // A block cut short by a read error is not written: the input was not all there.
         if (std::ferror(input)) {
@@ -53,22 +53,22 @@ void run_file_command(Crypto& C, const FileCommandTexts& texts, BlockLoop loop) 
     }
     prompt(texts.input_prompt);
     const std::string input_name = read_word_or_end();
-    std::FILE* input = open_named_file(input_name, "rb");
-    if (input == nullptr) {
+    // Owned, so that input ending at the output prompt, which ends the run, closes it.
+    OwnedFile input(open_named_file(input_name, "rb"));
+    if (!input) {
         std::fprintf(stderr, "Couldn't open input file %s\n", input_name.c_str());
         return;
     }
     prompt(texts.output_prompt);
     const std::string output_name = read_word_or_end();
-    std::FILE* output = open_named_file(output_name, "wb");
-    if (output == nullptr) {
+    OwnedFile output(open_named_file(output_name, "wb"));
+    if (!output) {
         std::fprintf(stderr, "Couldn't open output file %s\n", output_name.c_str());
-        std::fclose(input);
         return;
     }
-    const StreamOutcome outcome = loop(C, input, output);
-    const bool closed = std::fclose(output) == 0;
-    std::fclose(input);
+    const StreamResult outcome = loop(C, input.get(), output.get());
+    const bool closed = std::fclose(output.release()) == 0;
+    input.reset();
     if (!outcome.read_ok) {
         std::fprintf(stderr, "Couldn't read input file %s\n", input_name.c_str());
     }
@@ -79,20 +79,30 @@ void run_file_command(Crypto& C, const FileCommandTexts& texts, BlockLoop loop) 
 
 }  // namespace
 
-StreamOutcome encrypt_stream(Crypto& C, std::FILE* input, std::FILE* output) {
+StreamResult encrypt_stream(Crypto& C, std::FILE* input, std::FILE* output) {
     return run_blocks(
         input, output, [&C](std::FILE* in) { return C.read_block_of_plain_text(in); },
         [&C] { C.encrypt(); }, [&C](std::FILE* out) { C.write_block_of_encrypted_text(out); });
 }
 
-StreamOutcome decrypt_stream(Crypto& C, std::FILE* input, std::FILE* output) {
+StreamResult decrypt_stream(Crypto& C, std::FILE* input, std::FILE* output) {
     return run_blocks(
         input, output, [&C](std::FILE* in) { return C.read_block_of_encrypted_text(in); },
         [&C] { C.decrypt(); }, [&C](std::FILE* out) { C.write_block_of_decrypted_text(out); });
 }
 
-void Crypto::ENCRYPT() { run_file_command(*this, encrypt_texts, encrypt_stream); }
+// The tables are built from the keys in force when the command starts, so a key loaded
+// with U just before is the one used.
+void Crypto::ENCRYPT() {
+    run_file_command(*this, encrypt_texts, [](Crypto& C, std::FILE* in, std::FILE* out) {
+        return fast_encrypt_stream(C, in, out);
+    });
+}
 
-void Crypto::DECRYPT() { run_file_command(*this, decrypt_texts, decrypt_stream); }
+void Crypto::DECRYPT() {
+    run_file_command(*this, decrypt_texts, [](Crypto& C, std::FILE* in, std::FILE* out) {
+        return fast_decrypt_stream(C, in, out);
+    });
+}
 
 }  // namespace tembris
