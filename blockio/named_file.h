@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace tembris {
@@ -10,5 +11,12 @@ namespace tembris {
 // one that holds a zero byte cannot be passed on as typed and is refused rather than
 // cut short, so no file other than the one named is ever opened.
 std::FILE* open_named_file(const std::string& name, const char* mode);
+
+// Closes its file when it goes out of scope, so that a command ended half-way by a
+// fatal check that unwinds (as in the fuzz harnesses) leaves no file open.
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using OwnedFile = std::unique_ptr<std::FILE, FileCloser>;
 
 }  // namespace tembris

@@ -91,13 +91,14 @@ void write_key_file(const char* question, bool (*writer)(std::FILE*, const Crypt
 void read_key_file(const char* question, RecordCheck (*reader)(std::FILE*, Crypto&), Crypto& C) {
     prompt(question);
     const std::string name = read_word_or_end();
-    std::FILE* input = open_named_file(name, "rb");
-    if (input == nullptr) {
+    OwnedFile input(open_named_file(name, "rb"));
+    if (!input) {
         std::printf("\nCouldn't open input file %s\n", name.c_str());
         return;
     }
-    const RecordCheck check = reader(input, C);
-    std::fclose(input);
+    // A header refusal ends the process inside the reader; the owner closes the file then.
+    const RecordCheck check = reader(input.get(), C);
+    input.reset();
     switch (check) {
         case RecordCheck::incomplete:
             std::printf("\nKey file %s is incomplete\n", name.c_str());
