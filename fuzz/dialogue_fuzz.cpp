@@ -97,6 +97,14 @@ std::string confined(const uint8_t* data, size_t size) {
     return bytes;
 }
 
+size_t open_descriptors() {
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+        ++count;
+    }
+    return count;
+}
+
 int dialogue_input(const uint8_t* data, size_t size) {
     const std::string bytes = confined(data, size);
     MemoryFile input(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());

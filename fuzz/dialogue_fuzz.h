@@ -24,6 +24,10 @@ void lay_out_files();
 // scratch folder whatever the bytes (the fuzzer runs as any user, root included).
 std::string confined(const uint8_t* data, size_t size);
 
+// How many files the process holds open. A fatal end that unwinds must close every file
+// its command opened, or a long fuzzing run would run out of them.
+size_t open_descriptors();
+
 // One whole run of the program on `data` as standard input, in the current folder,
 // after lay_out_files. Returns the exit status the run would have had.
 int dialogue_input(const uint8_t* data, size_t size);

@@ -15,7 +15,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tembris::fuzz::lay_out_files();
+    const size_t files_before = tembris::fuzz::open_descriptors();
     const int status = tembris::fuzz::dialogue_input(data, size);
+    if (tembris::fuzz::open_descriptors() != files_before) {
+        std::abort();  // a file the run opened is still open
+    }
     // A run ends normally (0), at the end of its input (1), on an empty phrase (252) or
     // on a key file for another group count (254); anything else is a fault.
     if (status != 0 && status != 1 && status != 252 && status != 254) {

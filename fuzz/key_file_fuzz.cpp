@@ -1,10 +1,12 @@
 // Arbitrary bytes read as a public-key file and as a private-key file, at each group count.
 #include "fuzz/key_file_fuzz.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "cipher/crypto.h"
+#include "cipher/fast_stream.h"
 #include "fuzz/memory_file.h"
 #include "fuzz/process_end_throws.h"
 #include "keystore/key_files.h"
@@ -54,30 +56,43 @@ void read_checked(Reader reader, const KeyFileContents& parsed, MemoryFile& file
     }
 }
 
-// The block loops of the file commands over the first blocks of the same bytes: a few
-// blocks exercise every loaded word, and the rest would only slow the fuzzer down.
-constexpr int blocks_crypted = 4;
+// A few blocks exercise every loaded word; more would only slow the fuzzer down.
+constexpr size_t blocks_crypted = 4;
 
-void encrypt_first_blocks(Crypto& C, MemoryFile& file, std::FILE* sink) {
+// The block loop of the file commands, one block at a time.
+template <typename Read, typename Transform, typename Write>
+std::vector<char> block_by_block(Crypto& C, MemoryFile& file, Read read, Transform transform,
+                                 Write write) {
+    MemoryOutput output;
     std::FILE* input = file.from_start();
-    for (int b = 0; b < blocks_crypted && C.read_block_of_plain_text(input) != -1; ++b) {
-        C.encrypt();
-        C.write_block_of_encrypted_text(sink);
+    while ((C.*read)(input) != -1) {
+        (C.*transform)();
+        (C.*write)(output.stream());
     }
+    return output.bytes();
 }
 
-void decrypt_first_blocks(Crypto& C, MemoryFile& file, std::FILE* sink) {
-    std::FILE* input = file.from_start();
-    for (int b = 0; b < blocks_crypted && C.read_block_of_encrypted_text(input) != -1; ++b) {
-        C.decrypt();
-        C.write_block_of_decrypted_text(sink);
-    }
+template <typename Stream>
+std::vector<char> streamed(Crypto& C, MemoryFile& file, Stream stream) {
+    MemoryOutput output;
+    const StreamResult result = stream(C, file.from_start(), output.stream(), stream_buffer_bytes);
+    require(result.read_ok && result.write_ok);
+    return output.bytes();
 }
 
-std::FILE* sink() {
-    static std::FILE* const null_device = std::fopen("/dev/null", "wb");
-    require(null_device != nullptr);
-    return null_device;
+// Whatever keys were loaded, the table-driven streams give the reference loop's bytes.
+void encrypt_both_ways(Crypto& C, MemoryFile& blocks) {
+    const std::vector<char> reference =
+        block_by_block(C, blocks, &Crypto::read_block_of_plain_text, &Crypto::encrypt,
+                       &Crypto::write_block_of_encrypted_text);
+    require(streamed(C, blocks, fast_encrypt_stream) == reference);
+}
+
+void decrypt_both_ways(Crypto& C, MemoryFile& blocks) {
+    const std::vector<char> reference =
+        block_by_block(C, blocks, &Crypto::read_block_of_encrypted_text, &Crypto::decrypt,
+                       &Crypto::write_block_of_decrypted_text);
+    require(streamed(C, blocks, fast_decrypt_stream) == reference);
 }
 
 }  // namespace
@@ -86,14 +101,20 @@ void key_file_input(const uint8_t* data, size_t size) {
     MemoryFile file(data, size);
     for (int16_t groups = 1; groups <= 5; ++groups) {
         Crypto C(static_cast<int16_t>(24 * groups));
+        MemoryFile blocks(data, std::min(size, blocks_crypted * static_cast<size_t>(3 * groups)));
 
         const KeyFileContents as_public = parse_public_key(file.from_start(), C);
         read_checked(read_public_key, as_public, file, C, 1);
-        encrypt_first_blocks(C, file, sink());
+        // Building the tables is the slow part: only keys that were loaded are worth it.
+        if (as_public.result.check == RecordCheck::ok) {
+            encrypt_both_ways(C, blocks);
+        }
 
         const KeyFileContents as_private = parse_private_and_public_keys(file.from_start(), C);
         read_checked(read_private_and_public_keys, as_private, file, C, 4);
-        decrypt_first_blocks(C, file, sink());
+        if (as_private.result.check == RecordCheck::ok) {
+            decrypt_both_ways(C, blocks);
+        }
     }
 }
 

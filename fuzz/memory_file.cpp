@@ -1,4 +1,4 @@
-// A read-only stdio stream over a fuzz input.
+// In-memory stdio streams over fuzz inputs and outputs.
 #include "fuzz/memory_file.h"
 
 #include <cstdlib>
@@ -20,6 +20,22 @@ MemoryFile::~MemoryFile() { std::fclose(stream_); }
 std::FILE* MemoryFile::from_start() {
     std::rewind(stream_);
     return stream_;
+}
+
+MemoryOutput::MemoryOutput() : stream_(open_memstream(&buffer_, &size_)) {
+    if (stream_ == nullptr) {
+        std::abort();
+    }
+}
+
+MemoryOutput::~MemoryOutput() {
+    std::fclose(stream_);
+    std::free(buffer_);
+}
+
+std::vector<char> MemoryOutput::bytes() {
+    std::fflush(stream_);
+    return std::vector<char>(buffer_, buffer_ + size_);
 }
 
 }  // namespace tembris::fuzz

@@ -1,4 +1,4 @@
-// A read-only stdio stream over a fuzz input, so the readers see an ordinary file.
+// In-memory stdio streams, so the readers and writers see ordinary files.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +21,23 @@ class MemoryFile {
 
   private:
     std::vector<char> bytes_;
+    std::FILE* stream_;
+};
+
+// A write-only stdio stream that collects what is written, for byte comparisons.
+class MemoryOutput {
+  public:
+    MemoryOutput();
+    ~MemoryOutput();
+    MemoryOutput(const MemoryOutput&) = delete;
+    MemoryOutput& operator=(const MemoryOutput&) = delete;
+
+    std::FILE* stream() { return stream_; }
+    std::vector<char> bytes();  // everything written so far
+
+  private:
+    char* buffer_ = nullptr;
+    size_t size_ = 0;
     std::FILE* stream_;
 };
 

@@ -1,0 +1,50 @@
+// Inputs with which the fuzzers found faults, replayed through the fuzz harnesses.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "fuzz/dialogue_fuzz.h"
+#include "program_run.h"
+
+namespace tembris::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string stored(const std::string& name) {
+    return read_file(fs::path(TEMBRIS_FUZZ_REGRESSIONS) / name);
+}
+
+class dialogue_regressions_test : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { fuzz::enter_scratch_folder(); }
+};
+
+// Each of these ended the run with a file still open: harmless when the process exits,
+// but the fuzzer unwinds instead and ran out of files. Every file must be closed.
+TEST_F(dialogue_regressions_test, fatal_ends_close_the_files_their_command_opened) {
+    const struct {
+        const char* input;
+        int status;
+    } cases[] = {
+        {"dialogue/key_for_another_count.txt", 254},  // U of a 1-group key at count 2
+        {"dialogue/key_cut_in_its_header.txt", 254},
+        {"dialogue/input_ends_at_encrypt_output_name.txt", 1},  // its input is open
+        {"dialogue/input_ends_at_decrypt_output_name.txt", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        const std::string bytes = stored(c.input);
+        fuzz::lay_out_files();
+        const size_t open_before = fuzz::open_descriptors();
+        const int status =
+            fuzz::dialogue_input(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(fuzz::open_descriptors(), open_before);
+    }
+}
+
+}  // namespace
+}  // namespace tembris::testing
