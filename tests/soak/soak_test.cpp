@@ -18,8 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t SOAK_SEED = 20240611;  // fixed, printed, so a failure can be replayed
-constexpr int SESSIONS = 1000;
+constexpr uint32_t SOAK_SEED = 20240611;         // fixed, printed, so a failure can be replayed
+constexpr int SESSIONS = TEMBRIS_SOAK_SESSIONS;  // 1000, fewer under the sanitizers
 constexpr int RUN_SECONDS = 20;  // far above any session's need: only a hang gets there
 constexpr size_t NOT_REACHED = static_cast<size_t>(-1);
 

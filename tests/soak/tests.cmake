@@ -1,4 +1,12 @@
-# Soak: random dialogue sessions against the built program (about ten seconds in Release).
+# Soak: random dialogue sessions against the built program (some seconds in Release).
 add_tembris_test(soak_test ${CMAKE_CURRENT_LIST_DIR}/soak_test.cpp)
 target_compile_definitions(soak_test PRIVATE TEMBRIS_BIN="$<TARGET_FILE:tembris>")
 add_dependencies(soak_test tembris)
+# Under the sanitizers each run of the program takes tens of milliseconds more to start,
+# so that build replays the first 150 sessions of the same stream; the normal build runs
+# the whole thousand.
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+  target_compile_definitions(soak_test PRIVATE TEMBRIS_SOAK_SESSIONS=150)
+else()
+  target_compile_definitions(soak_test PRIVATE TEMBRIS_SOAK_SESSIONS=1000)
+endif()
