@@ -1,2 +1,1 @@
 add_tembris_test(key_files_test ${CMAKE_CURRENT_LIST_DIR}/key_files_test.cpp tembris_keystore)
-target_include_directories(key_files_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/../blockio)

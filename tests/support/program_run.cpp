@@ -50,29 +50,46 @@ ScratchFolder::~ScratchFolder() {
     fs::remove_all(path_, ec);
 }
 
+ConsoleFiles::ConsoleFiles(const std::string& input) {
+    // Files, not pipes, so no stream can fill up and stall either side.
+    in_fd_ = ::mkstemp(in_name_);
+    out_fd_ = ::mkstemp(out_name_);
+    err_fd_ = ::mkstemp(err_name_);
+    if (in_fd_ < 0 || out_fd_ < 0 || err_fd_ < 0 ||
+        ::write(in_fd_, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+        throw std::runtime_error("cannot make the console files of a child");
+    }
+    ::lseek(in_fd_, 0, SEEK_SET);
+}
+
+ConsoleFiles::~ConsoleFiles() {
+    for (int fd : {in_fd_, out_fd_, err_fd_}) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    ::unlink(in_name_);
+    ::unlink(out_name_);
+    ::unlink(err_name_);
+}
+
+void ConsoleFiles::attach() const {
+    ::dup2(in_fd_, 0);
+    ::dup2(out_fd_, 1);
+    ::dup2(err_fd_, 2);
+}
+
+std::string ConsoleFiles::out() const { return read_file(out_name_); }
+
+std::string ConsoleFiles::err() const { return read_file(err_name_); }
+
 ProgramResult run_program(const std::string& program, const std::vector<std::string>& arguments,
                           const std::string& input, const fs::path& folder, int seconds) {
     ProgramResult result;
-    // Input and outputs go through files, so no pipe can fill up and stall either side.
-    char in_name[] = "/tmp/tembris-in-XXXXXX";
-    char out_name[] = "/tmp/tembris-out-XXXXXX";
-    char err_name[] = "/tmp/tembris-err-XXXXXX";
-    int in_fd = ::mkstemp(in_name);
-    int out_fd = ::mkstemp(out_name);
-    int err_fd = ::mkstemp(err_name);
-    if (in_fd < 0 || out_fd < 0 || err_fd < 0) {
-        throw std::runtime_error("cannot make temporary files");
-    }
-    if (::write(in_fd, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
-        throw std::runtime_error("cannot write the scripted input");
-    }
-    ::lseek(in_fd, 0, SEEK_SET);
-
+    const ConsoleFiles console(input);
     pid_t pid = ::fork();
     if (pid == 0) {
-        ::dup2(in_fd, 0);
-        ::dup2(out_fd, 1);
-        ::dup2(err_fd, 2);
+        console.attach();
         if (::chdir(folder.c_str()) != 0) {
             ::_exit(120);
         }
@@ -105,14 +122,8 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
     } else if (WIFSIGNALED(wstatus)) {
         result.signal = WTERMSIG(wstatus);
     }
-    ::close(in_fd);
-    ::close(out_fd);
-    ::close(err_fd);
-    result.out = read_file(out_name);
-    result.err = read_file(err_name);
-    ::unlink(in_name);
-    ::unlink(out_name);
-    ::unlink(err_name);
+    result.out = console.out();
+    result.err = console.err();
     return result;
 }
 

@@ -15,6 +15,28 @@ struct ProgramResult {
     bool timed_out = false;
 };
 
+// Temporary files that stand in for a child process's three console streams: the
+// scripted input, then end of input; everything written to standard output and to the
+// error stream, byte for byte.
+class ConsoleFiles {
+public:
+    explicit ConsoleFiles(const std::string& input);
+    ~ConsoleFiles();
+    ConsoleFiles(const ConsoleFiles&) = delete;
+    ConsoleFiles& operator=(const ConsoleFiles&) = delete;
+    void attach() const;  // in the child: standard input, output and error become the files
+    std::string out() const;
+    std::string err() const;
+
+private:
+    char in_name_[32] = "/tmp/tembris-in-XXXXXX";
+    char out_name_[32] = "/tmp/tembris-out-XXXXXX";
+    char err_name_[32] = "/tmp/tembris-err-XXXXXX";
+    int in_fd_ = -1;
+    int out_fd_ = -1;
+    int err_fd_ = -1;
+};
+
 // Runs `program` with `arguments` in `folder`, feeding `input` and then end of input.
 // A run that takes longer than `seconds` is killed and reported as timed out.
 ProgramResult run_program(const std::string& program, const std::vector<std::string>& arguments,
