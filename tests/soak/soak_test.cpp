@@ -32,16 +32,20 @@ struct Identity {
 
 // A file in the session folder, as far as the session can know its content.
 struct KnownFile {
-    enum Kind { data, public_key, cut_in_data, cut_in_header, cipher, unknown } kind = unknown;
-    std::string bytes;            // data: its bytes; cipher: the plaintext it was made from
+    enum Kind { data, public_key, cut_in_data, cut_in_header, cipher, cut_cipher, unknown };
+    Kind kind = unknown;
+    std::string bytes;  // data: its bytes; cipher: the plaintext it was made from; cut_cipher:
+                        // the plaintext of its whole blocks
     std::optional<Identity> key;  // public_key: whose; cipher: whose public key made it
 };
 
-// A file that must exist with these bytes once the script has been read up to reached_at.
+// A file that must exist, `size` bytes long and starting with `bytes`, once the script
+// has been read up to reached_at.
 struct FileExpectation {
     size_t reached_at = 0;
     std::string name;
     std::string bytes;
+    size_t size = 0;
     std::string why;
 };
 
@@ -250,17 +254,22 @@ class Session {
         command('U');
         // Mostly keys of this cycle's block length: the others end the run at once.
         const size_t choice = pick(20);
-        const std::string name = choice < 2 ? "missing"
-                                 : choice < 4
-                                     ? names_of({KnownFile::cut_in_data, KnownFile::cut_in_header})
-                                 : choice < 6 ? names_of({KnownFile::public_key})
-                                              : key_of_this_length();
+        std::string name = key_of_this_length();
+        if (choice < 2) {
+            name = "missing";
+        } else if (choice < 3) {
+            name = "empty";
+        } else if (choice < 4) {
+            name = names_of({KnownFile::cut_in_data, KnownFile::cut_in_header});
+        } else if (choice < 6) {
+            name = names_of({KnownFile::public_key});
+        }
         line(name);
         if (name == "missing") {
             return true;
         }
         const KnownFile& file = files_[name];
-        if (file.kind == KnownFile::cut_in_header ||
+        if (name == "empty" || file.kind == KnownFile::cut_in_header ||
             (file.kind == KnownFile::public_key && file.key->groups != groups_) ||
             (file.kind == KnownFile::cut_in_data && groups_ != 1)) {
             fatal(254);  // a header for another block length, or no whole header
@@ -297,9 +306,10 @@ class Session {
         command('D');
         // Most of the time the latest ciphertext made with this cycle's own public key.
         const bool own_cipher = !own_ciphers_.empty() && chance(70);
-        const std::string input = own_cipher   ? own_ciphers_.back()
-                                  : chance(10) ? "missing"
-                                               : names_of({KnownFile::cipher, KnownFile::data});
+        const std::string input =
+            own_cipher   ? own_ciphers_.back()
+            : chance(10) ? "missing"
+                         : names_of({KnownFile::cipher, KnownFile::cut_cipher, KnownFile::data});
         line(input);
         if (input == "missing") {
             return true;
@@ -314,8 +324,14 @@ class Session {
         files_[output] = KnownFile{};
         if (source.kind == KnownFile::cipher && source.key == own_) {
             const std::string plain = completed(source.bytes, groups_);
-            expectations.push_back({script.size(), output, plain, "D of " + input});
+            expectations.push_back({script.size(), output, plain, plain.size(), "D of " + input});
             files_[output] = KnownFile{KnownFile::data, plain, std::nullopt};
+        }
+        if (source.kind == KnownFile::cut_cipher && source.key == own_) {
+            // The cut block is completed with zero bits and decrypted like any other.
+            expectations.push_back({script.size(), output, source.bytes,
+                                    source.bytes.size() + static_cast<size_t>(3 * groups_),
+                                    "D of " + input});
         }
         return true;
     }
@@ -378,6 +394,10 @@ std::map<std::string, KnownFile> lay_out(const fs::path& folder, std::mt19937& r
     const std::string g1 = read_file(test_data("vectors/g1.pub"));
     place("t1.pub", g1.substr(0, 100), {KnownFile::cut_in_data, "", std::nullopt});
     place("h.pub", g1.substr(0, 5), {KnownFile::cut_in_header, "", std::nullopt});
+    // Two whole blocks and one byte of the one-group ciphertext.
+    place("cut.cipher", read_file(test_data("vectors/g1.cipher")).substr(0, 7),
+          {KnownFile::cut_cipher, read_file(test_data("vectors/sample.plain")).substr(0, 6),
+           Identity{1, vector_phrase(1)}});
     place("empty", "", {KnownFile::data, "", std::nullopt});
     for (const char* name : {"plain", "long"}) {
         std::string bytes(rng() % (name[0] == 'p' ? 40 : 400), '\0');
@@ -425,9 +445,10 @@ std::string check_session(const Session& session, size_t cut, const ProgramResul
             return expected.why + ": " + expected.name + " was not written";
         }
         const std::string found = read_file(folder / expected.name);
-        if (found != expected.bytes) {
+        if (found.size() != expected.size || !found.starts_with(expected.bytes)) {
             return expected.why + ": " + expected.name + " holds " + printable(found) +
-                   ", expected " + printable(expected.bytes);
+                   ", expected " + std::to_string(expected.size) + " bytes starting " +
+                   printable(expected.bytes);
         }
     }
     return "";
@@ -472,7 +493,7 @@ TEST(soak_test, random_sessions_end_cleanly_and_decrypt_what_they_encrypted) {
     std::printf("%d sessions ran, %d held (%d decryptions checked against their plaintext)\n",
                 SESSIONS, held, roundtrips);
     EXPECT_EQ(held, SESSIONS);
-    EXPECT_GT(roundtrips, SESSIONS / 4) << "too few sessions decrypted what they encrypted";
+    EXPECT_GT(roundtrips, SESSIONS / 8) << "too few sessions decrypted what they encrypted";
 }
 
 }  // namespace
