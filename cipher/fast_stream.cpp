@@ -61,7 +61,6 @@ StreamResult stream_blocks(Crypto& C, std::FILE* input, std::FILE* output, size_
     std::vector<uint8_t> partial(bytes, 0);  // a block that a read error cut short
     size_t cut_short = 0;
     bool any_block = false;
-    bool stopped = false;  // by a failed write, before the input was all read
     for (;;) {
         size_t got = std::fread(buffer.data(), 1, capacity, input);
         if (got < capacity && std::ferror(input)) {
@@ -79,10 +78,12 @@ StreamResult stream_blocks(Crypto& C, std::FILE* input, std::FILE* output, size_
         std::memcpy(last.data(), buffer.data() + (blocks - 1) * bytes, bytes);
         any_block = true;
         run(buffer.data(), blocks);
-        if (std::fwrite(buffer.data(), 1, blocks * bytes, output) != blocks * bytes) {
+        // After a failed write the output is known to be bad and nothing more is written
+        // to it, but the input is still read to its end, as the block loop does, so the
+        // working vectors end as they always do.
+        if (result.write_ok &&
+            std::fwrite(buffer.data(), 1, blocks * bytes, output) != blocks * bytes) {
             result.write_ok = false;
-            stopped = true;
-            break;
         }
         if (got < capacity) {
             break;
@@ -94,10 +95,6 @@ StreamResult stream_blocks(Crypto& C, std::FILE* input, std::FILE* output, size_
     if (any_block) {
         bytes_to_vector(last.data(), static_cast<int>(bytes), in_vector);
         (C.*transform)();
-    }
-    if (stopped) {
-        // The straightforward loop stops right after the block it could not write.
-        return result;
     }
     in_vector.reset();
     if (cut_short > 0) {

@@ -23,7 +23,8 @@ constexpr size_t stream_buffer_bytes = size_t{1} << 20;
 // returns -1, and the same working vectors afterwards (the last block's, with
 // unpadded_plain_text cleared by the final read). A read error ends the input after the
 // last whole block: a block cut short by it is left in unpadded_plain_text, neither
-// encrypted nor written. A failed write stops the stream at once. Neither stream is
+// encrypted nor written. After a failed write nothing more is written, but the input is
+// still read to its end, so the vectors end the same way. Neither stream is
 // closed. Precondition: L is a multiple of 8.
 StreamResult fast_encrypt_stream(Crypto& C, std::FILE* input, std::FILE* output,
                                  size_t buffer_bytes = stream_buffer_bytes);

@@ -32,10 +32,11 @@ StreamResult run_blocks(std::FILE* input, std::FILE* output, Read read, Transfor
             break;
         }
         transform();
-        write(output);
-        if (std::ferror(output)) {
-            outcome.write_ok = false;
-            return outcome;
+        // Once a write has failed nothing more is written, but the input is still read
+        // to its end, so the working vectors end as they always do.
+        if (outcome.write_ok) {
+            write(output);
+            outcome.write_ok = std::ferror(output) == 0;
         }
     }
     outcome.read_ok = std::ferror(input) == 0;

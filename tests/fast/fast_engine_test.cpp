@@ -454,5 +454,36 @@ TEST(fast_stream_test, a_folder_as_input_and_a_full_device_as_output_are_reporte
     std::fclose(in);
 }
 
+TEST(fast_stream_test, a_failed_write_still_leaves_the_vectors_of_the_last_block) {
+    // Larger than the stdio buffer and than the fast buffer, so the failure is found
+    // part way through; both loops read on to the end, as with a good output.
+    std::mt19937 gen(27);
+    const Bytes input = random_bytes(gen, 5000);
+    ScratchFolder folder;
+    testing::write_file(folder / "in", as_string(input));
+    for (const bool encrypting : {true, false}) {
+        SCOPED_TRACE(encrypting ? "E" : "D");
+        auto fast = keyed(5, 91);
+        auto slow = keyed(5, 91);
+        auto good = keyed(5, 91);
+        auto run = [&](Crypto& C, const char* output, bool table_driven) {
+            std::FILE* in = std::fopen((folder / "in").c_str(), "rb");
+            std::FILE* out = std::fopen(output, "wb");
+            const StreamResult r =
+                table_driven ? (encrypting ? fast_encrypt_stream(C, in, out, 1024)
+                                           : fast_decrypt_stream(C, in, out, 1024))
+                             : (encrypting ? encrypt_stream(C, in, out) : decrypt_stream(C, in, out));
+            const bool closed = std::fclose(out) == 0;
+            std::fclose(in);
+            return r.write_ok && closed;
+        };
+        EXPECT_FALSE(run(*fast, "/dev/full", true));
+        EXPECT_FALSE(run(*slow, "/dev/full", false));
+        EXPECT_TRUE(run(*good, (folder / "out").c_str(), false));
+        expect_same_vectors(*fast, *good);
+        expect_same_vectors(*slow, *good);
+    }
+}
+
 }  // namespace
 }  // namespace tembris
