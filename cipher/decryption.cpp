@@ -2,6 +2,7 @@
 #include "bitmatrix/matrix_ops.h"
 #include "cipher/crypto.h"
 #include "cipher/pair_mapping.h"
+#include "cipher/triple_decoding.h"
 
 namespace tembris {
 
@@ -28,16 +29,8 @@ void Crypto::deconvolute_text() {
         const int16_t v = intermediate_text->test_bit_set(0, static_cast<int16_t>(A_length + n));
         const int16_t w =
             intermediate_text->test_bit_set(0, static_cast<int16_t>(2 * A_length + n));
-        // The slot that differs from the other two names the offset; none names offset 3.
-        int16_t offset = 3;
-        if (v == w && u != v) {
-            offset = 0;
-        } else if (u == w && v != u) {
-            offset = 1;
-        } else if (u == v && w != u) {
-            offset = 2;
-        }
-        if ((1 ^ u ^ v ^ w) != 0) {
+        const int16_t offset = decoded_offset(u, v, w);
+        if (decoded_inner_bit(u, v, w) != 0) {
             X->set_matrix_bit(0, n);
         }
         if (first_bit_of_offset(offset)) {

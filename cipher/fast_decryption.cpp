@@ -6,6 +6,7 @@
 
 #include "cipher/block_chunks.h"
 #include "cipher/pair_mapping.h"
+#include "cipher/triple_decoding.h"
 
 namespace tembris {
 
@@ -22,20 +23,6 @@ int state_bit(int c, int a) {
     const int slot = c / a;
     const int m = n / 2;  // peeling step
     return 64 * (m / slots_per_chunk) + slot_shift(m) + 3 * (n % 2) + slot;
-}
-
-// The offset named by a triple: the slot that differs from the other two, else 3.
-int decoded_offset(int u, int v, int w) {
-    if (v == w && u != v) {
-        return 0;
-    }
-    if (u == w && v != u) {
-        return 1;
-    }
-    if (u == v && w != u) {
-        return 2;
-    }
-    return 3;
 }
 
 // Row `row` of a matrix with L columns, moved into the decoding state.
@@ -179,7 +166,8 @@ FastDecryptor::FastDecryptor(const Crypto& C) : groups_(C.unpadded_length / 24) 
                              second_bit_of_offset(static_cast<int16_t>(o1)) << 1 |
                              first_bit_of_offset(static_cast<int16_t>(o2)) << 2 |
                              second_bit_of_offset(static_cast<int16_t>(o2)) << 3 |
-                             (1 ^ u1 ^ v1 ^ w1) << 4 | (1 ^ u2 ^ v2 ^ w2) << 5;
+                             decoded_inner_bit(u1, v1, w1) << 4 |
+                             decoded_inner_bit(u2, v2, w2) << 5;
             uint64_t* entry = peel_.data() + (static_cast<size_t>(m) * 64 + value) * S;
             row_to_state(T, row1, L, scratch, entry);
             std::fill(second.begin(), second.end(), 0);
