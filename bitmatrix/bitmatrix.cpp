@@ -20,7 +20,9 @@ BitMatrix::BitMatrix(int16_t row_size, int16_t column_size)
 
 BitMatrix::~BitMatrix() { delete[] bm; }
 
-void BitMatrix::set_matrix_bit(int16_t row, int16_t column) { word_of(row, column) |= mask_of(column); }
+void BitMatrix::set_matrix_bit(int16_t row, int16_t column) {
+    word_of(row, column) |= mask_of(column);
+}
 
 void BitMatrix::reset_matrix_bit(int16_t row, int16_t column) {
     word_of(row, column) &= static_cast<BitMatrixType>(~mask_of(column));

@@ -19,7 +19,7 @@ constexpr int16_t BITSPERBYTE = 8;
 // matrix is made, carried along by whole-word operations, never read as elements.
 // No operation checks its indices: callers keep rows and columns in range.
 class BitMatrix {
-public:
+  public:
     int16_t number_of_rows;     // rows, as constructed
     int16_t number_of_columns;  // columns, as constructed
     int16_t row_width;          // words per row: (number_of_columns + 15) / 16
@@ -46,7 +46,7 @@ public:
     void print_matrix() const;
     void identitize();
 
-private:
+  private:
     BitMatrixType& word_of(int16_t row, int16_t column) const {
         return bm[row * row_width + get_index(column)];
     }

@@ -14,32 +14,32 @@ namespace tembris {
 // Every matrix is made at construction, all zero, and keeps its dimensions and its
 // address until the object is destroyed: key files read into the existing matrices.
 class Crypto {
-public:
-    BitMatrix* public_key_K;         // 2P x L, the public key
-    BitMatrix* key_M;                // L x L, secret invertible matrix
-    BitMatrix* key_M_inverse;        // L x L
-    BitMatrix* replacement_rows;     // 2P x L, one row per group cancels
-    BitMatrix* key_T_with_noise;     // 2P x L: B over A_expanded
-    BitMatrix* key_T_replaced;       // 2P x L: replacement_rows XOR key_T_with_noise
-    BitMatrix* key_T_to_be_jumbled;  // 2P x L: key_T_replaced * key_M
-    BitMatrix* key_Jumble;           // (2L)/4 x 16: word of row i = row group of pair i
-    BitMatrix* key_I;                // L x L: key_M * key_M_inverse, the identity
-    BitMatrix* plain_text;           // 1 x P
-    BitMatrix* expanded_text;        // 1 x 2P, one set bit per group of four
-    BitMatrix* encrypted_text;       // 1 x L
-    BitMatrix* intermediate_text;    // 1 x P
-    BitMatrix* resultant_text;       // 1 x P
-    BitMatrix* decrypted_text;       // 1 x L
-    BitMatrix* reverted_text;        // 1 x L: encrypted_text * key_M_inverse
-    BitMatrix* Work_M;               // P x P, work space for key_M
-    BitMatrix* Work_A;               // P/3 x P/3, work space for A
-    BitMatrix* A;                    // P/3 x P/3, secret inner invertible matrix
-    BitMatrix* A_inverse;            // P/3 x P/3
-    BitMatrix* B;                    // (4P)/3 x L, noisy code block
-    BitMatrix* A_expanded;           // (2P)/3 x P
-    BitMatrix* X;                    // 1 x P/3
-    BitMatrix* X_decoded;            // 1 x P/3: X * A_inverse
-    BitMatrix* unpadded_plain_text;  // 1 x L, the block as read
+  public:
+    BitMatrix* public_key_K;             // 2P x L, the public key
+    BitMatrix* key_M;                    // L x L, secret invertible matrix
+    BitMatrix* key_M_inverse;            // L x L
+    BitMatrix* replacement_rows;         // 2P x L, one row per group cancels
+    BitMatrix* key_T_with_noise;         // 2P x L: B over A_expanded
+    BitMatrix* key_T_replaced;           // 2P x L: replacement_rows XOR key_T_with_noise
+    BitMatrix* key_T_to_be_jumbled;      // 2P x L: key_T_replaced * key_M
+    BitMatrix* key_Jumble;               // (2L)/4 x 16: word of row i = row group of pair i
+    BitMatrix* key_I;                    // L x L: key_M * key_M_inverse, the identity
+    BitMatrix* plain_text;               // 1 x P
+    BitMatrix* expanded_text;            // 1 x 2P, one set bit per group of four
+    BitMatrix* encrypted_text;           // 1 x L
+    BitMatrix* intermediate_text;        // 1 x P
+    BitMatrix* resultant_text;           // 1 x P
+    BitMatrix* decrypted_text;           // 1 x L
+    BitMatrix* reverted_text;            // 1 x L: encrypted_text * key_M_inverse
+    BitMatrix* Work_M;                   // P x P, work space for key_M
+    BitMatrix* Work_A;                   // P/3 x P/3, work space for A
+    BitMatrix* A;                        // P/3 x P/3, secret inner invertible matrix
+    BitMatrix* A_inverse;                // P/3 x P/3
+    BitMatrix* B;                        // (4P)/3 x L, noisy code block
+    BitMatrix* A_expanded;               // (2P)/3 x P
+    BitMatrix* X;                        // 1 x P/3
+    BitMatrix* X_decoded;                // 1 x P/3: X * A_inverse
+    BitMatrix* unpadded_plain_text;      // 1 x L, the block as read
     BitMatrix* unpadded_decrypted_text;  // never made: always null
     int16_t padded_length;               // P
     int16_t unpadded_length;             // L

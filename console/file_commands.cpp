@@ -24,7 +24,7 @@ constexpr FileCommandTexts decrypt_texts{
 
 template <typename Read, typename Transform, typename Write>
 StreamResult run_blocks(std::FILE* input, std::FILE* output, Read read, Transform transform,
-                         Write write) {
+                        Write write) {
     StreamResult outcome;
     while (read(input) != -1) {
         // A block cut short by a read error is not written: the input was not all there.

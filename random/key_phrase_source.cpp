@@ -9,8 +9,8 @@
 namespace tembris {
 
 namespace {
-constexpr int16_t PHRASE_BUFFER = 255;   // the phrase, zero bytes after it
-constexpr int16_t PHRASE_KEPT = 254;     // byte 254 stays zero, so the walk never leaves the buffer
+constexpr int16_t PHRASE_BUFFER = 255;  // the phrase, zero bytes after it
+constexpr int16_t PHRASE_KEPT = 254;    // byte 254 stays zero, so the walk never leaves the buffer
 char working_key_phrase[PHRASE_BUFFER];
 int16_t index_into_working_key_phrase = 0;
 uint16_t hash_of_working_key_phrase = 0;
@@ -47,8 +47,8 @@ int16_t new_random() {
     }
     cursor = static_cast<int16_t>(cursor + 2);
     const int16_t x = rand();
-    const int16_t y = static_cast<int16_t>(
-        static_cast<uint16_t>(static_cast<uint16_t>(sign_extended(working_key_phrase[cursor])) << 8));
+    const int16_t y = static_cast<int16_t>(static_cast<uint16_t>(
+        static_cast<uint16_t>(sign_extended(working_key_phrase[cursor])) << 8));
     const int16_t z = sign_extended(working_key_phrase[cursor + 1]);
     const int16_t r = static_cast<int16_t>(static_cast<uint16_t>(x + y + z));
     int16_t s = abs(r);

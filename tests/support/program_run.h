@@ -8,10 +8,10 @@
 namespace tembris::testing {
 
 struct ProgramResult {
-    std::string out;       // everything written to standard output
-    std::string err;       // everything written to the error stream
-    int status = -1;       // exit status, or -1 when the program did not exit normally
-    int signal = 0;        // the signal that ended it, 0 if none
+    std::string out;  // everything written to standard output
+    std::string err;  // everything written to the error stream
+    int status = -1;  // exit status, or -1 when the program did not exit normally
+    int signal = 0;   // the signal that ended it, 0 if none
     bool timed_out = false;
 };
 
@@ -19,7 +19,7 @@ struct ProgramResult {
 // scripted input, then end of input; everything written to standard output and to the
 // error stream, byte for byte.
 class ConsoleFiles {
-public:
+  public:
     explicit ConsoleFiles(const std::string& input);
     ~ConsoleFiles();
     ConsoleFiles(const ConsoleFiles&) = delete;
@@ -28,7 +28,7 @@ public:
     std::string out() const;
     std::string err() const;
 
-private:
+  private:
     char in_name_[32] = "/tmp/tembris-in-XXXXXX";
     char out_name_[32] = "/tmp/tembris-out-XXXXXX";
     char err_name_[32] = "/tmp/tembris-err-XXXXXX";
@@ -45,7 +45,7 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
 
 // A fresh empty folder under the system's temporary folder, removed on destruction.
 class ScratchFolder {
-public:
+  public:
     ScratchFolder();
     ~ScratchFolder();
     ScratchFolder(const ScratchFolder&) = delete;
@@ -53,7 +53,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
