@@ -12,6 +12,12 @@ namespace tembris {
 // cut short, so no file other than the one named is ever opened.
 std::FILE* open_named_file(const std::string& name, const char* mode);
 
+// Opens `name` for binary writing as a file that only its owner may read or write, for
+// keys held in the clear: a new file is created with that mode, an existing regular file
+// gets it before it is emptied, and nothing is emptied when the mode cannot be set.
+// Devices (such as /dev/full) keep their own mode. Null when any step fails.
+std::FILE* open_owner_only_file(const std::string& name);
+
 // Closes its file when it goes out of scope, so that a command ended half-way by a
 // fatal check that unwinds (as in the fuzz harnesses) leaves no file open.
 struct FileCloser {

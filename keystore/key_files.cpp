@@ -1,7 +1,6 @@
 // Key files: the public key's one record, the private key's four, and their dialogues.
 #include "keystore/key_files.h"
 
-#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -54,29 +53,12 @@ void load(const KeyFileContents& contents, const std::array<BitMatrix*, 4>& matr
     }
 }
 
-// The private key is held in the clear: its file is made readable and writable by
-// its owner alone before the first byte goes in. Devices (such as /dev/null) keep
-// their own permissions.
-bool restrict_to_owner(const std::string& name) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(name, error)) {
-        return true;
-    }
-    std::filesystem::permissions(
-        name, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-        std::filesystem::perm_options::replace, error);
-    return !error;
-}
-
 void write_key_file(const char* question, bool (*writer)(std::FILE*, const Crypto&),
                     bool owner_only, const Crypto& C) {
     prompt(question);
     const std::string name = read_word_or_end();
-    std::FILE* output = open_named_file(name, "wb");
-    if (output != nullptr && owner_only && !restrict_to_owner(name)) {
-        std::fclose(output);
-        output = nullptr;
-    }
+    // The private key is held in the clear: only its owner may read its file.
+    std::FILE* output = owner_only ? open_owner_only_file(name) : open_named_file(name, "wb");
     if (output == nullptr) {
         std::printf("\nCouldn't open output file %s\n", name.c_str());
         return;
