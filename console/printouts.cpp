@@ -37,7 +37,7 @@ void Crypto::print_key_T_to_be_jumbled() const {
     print_labelled("\nkey_T_to_be_jumbled is", *key_T_to_be_jumbled);
 }
 void Crypto::print_key_Jumble() const { print_labelled("\nkey_Jumble is", *key_Jumble); }
-// The underscore before "is" is the label as users of the L command know it.
+// This label has an underscore before "is", unlike the others; it is kept as it stands.
 void Crypto::print_unpadded_plain_text() const {
     print_labelled("\nunpadded_plain_text_is", *unpadded_plain_text);
 }
