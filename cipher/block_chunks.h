@@ -45,4 +45,27 @@ inline void store_bytes(const uint64_t* chunk, uint8_t* out) {
     }
 }
 
+// Runs `body.template operator()<G>()` for the group count G (1 ... 5), so that each
+// kernel is compiled with its block width fixed.
+template <typename Body>
+inline void for_group_count(int groups, Body&& body) {
+    switch (groups) {
+        case 1:
+            body.template operator()<1>();
+            break;
+        case 2:
+            body.template operator()<2>();
+            break;
+        case 3:
+            body.template operator()<3>();
+            break;
+        case 4:
+            body.template operator()<4>();
+            break;
+        default:
+            body.template operator()<5>();
+            break;
+    }
+}
+
 }  // namespace tembris::chunks

@@ -225,23 +225,7 @@ FastDecryptor::FastDecryptor(const Crypto& C) : groups_(C.unpadded_length / 24) 
 
 void FastDecryptor::decrypt_blocks(const uint8_t* in, uint8_t* out, size_t blocks) const {
     const Tables t{reverted_.data(), peel_.data(), output_.data()};
-    switch (groups_) {
-        case 1:
-            decrypt_kernel<1>(t, in, out, blocks);
-            break;
-        case 2:
-            decrypt_kernel<2>(t, in, out, blocks);
-            break;
-        case 3:
-            decrypt_kernel<3>(t, in, out, blocks);
-            break;
-        case 4:
-            decrypt_kernel<4>(t, in, out, blocks);
-            break;
-        default:
-            decrypt_kernel<5>(t, in, out, blocks);
-            break;
-    }
+    chunks::for_group_count(groups_, [&]<int G>() { decrypt_kernel<G>(t, in, out, blocks); });
 }
 
 }  // namespace tembris

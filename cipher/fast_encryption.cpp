@@ -57,23 +57,7 @@ FastEncryptor::FastEncryptor(const Crypto& C) : groups_(C.unpadded_length / 24) 
 
 void FastEncryptor::encrypt_blocks(const uint8_t* in, uint8_t* out, size_t blocks) const {
     const uint64_t* table = table_.data();
-    switch (groups_) {
-        case 1:
-            encrypt_kernel<1>(table, in, out, blocks);
-            break;
-        case 2:
-            encrypt_kernel<2>(table, in, out, blocks);
-            break;
-        case 3:
-            encrypt_kernel<3>(table, in, out, blocks);
-            break;
-        case 4:
-            encrypt_kernel<4>(table, in, out, blocks);
-            break;
-        default:
-            encrypt_kernel<5>(table, in, out, blocks);
-            break;
-    }
+    chunks::for_group_count(groups_, [&]<int G>() { encrypt_kernel<G>(table, in, out, blocks); });
 }
 
 }  // namespace tembris
