@@ -1,8 +1,11 @@
 // Block transfer: one block of L/8 bytes between a byte file and a 1 x L vector.
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
-#include "bitmatrix/process_end.h"
+#include "blockio/byte_packing.h"
 #include "cipher/crypto.h"
+#include "platform/process_end.h"
 
 namespace tembris {
 
@@ -36,47 +39,38 @@ void check_block_vector(const BitMatrix& vector, const TransferTexts& texts) {
     }
 }
 
-// Byte b of the block goes to word b/2, even bytes low, odd bytes high. A read error
-// ends the block as end of file does; the file commands ask the stream which it was.
+// The bytes are packed as byte_packing.h states. A read error ends the block as end of
+// file does; the file commands ask the stream which it was.
 int16_t read_block(std::FILE* input, BitMatrix& vector, const TransferTexts& texts) {
     check_block_vector(vector, texts);
-    const auto n = static_cast<int16_t>(vector.number_of_columns / BITSPERBYTE);
-    vector.reset();
-    int16_t i = 0;
-    int16_t j = 0;
-    BitMatrixType w = 0;
-    while (2 * i + j < n) {
+    const auto n = static_cast<size_t>(vector.number_of_columns / BITSPERBYTE);
+    std::vector<uint8_t> bytes(n);
+    size_t got = 0;
+    while (got < n) {
         const int byte = std::getc(input);
         if (byte == EOF) {
-            return (i == 0 && j == 0) ? int16_t{-1} : int16_t{0};
+            break;
         }
-        if (j == 0) {
-            w = 0;
-        }
-        w = static_cast<BitMatrixType>(w | (static_cast<BitMatrixType>(byte) << (8 * j)));
-        vector.bm[i] = w;
-        j = static_cast<int16_t>((j + 1) % 2);
-        if (j == 0) {
-            ++i;
-        }
+        bytes[got++] = static_cast<uint8_t>(byte);
     }
-    return static_cast<int16_t>(2 * i + j);
+    bytes_to_vector(bytes.data(), got, vector);
+    if (got == n) {
+        return static_cast<int16_t>(n);
+    }
+    return got == 0 ? int16_t{-1} : int16_t{0};
 }
 
 // Writes exactly L/8 bytes; for odd counts the last word's high byte stays behind.
 // A failed byte write leaves the stream's error indicator set for the caller to see.
 void write_block(std::FILE* output, const BitMatrix& vector, const TransferTexts& texts) {
     check_block_vector(vector, texts);
-    const auto n = static_cast<int16_t>(vector.number_of_columns / BITSPERBYTE);
-    BitMatrixType holder = 0;
-    for (int16_t b = 0; b < n; ++b) {
-        if (b % 2 == 0) {
-            holder = vector.bm[b / 2];
-        }
-        if (std::fputc(holder & 0xFF, output) == EOF) {
+    const auto n = static_cast<size_t>(vector.number_of_columns / BITSPERBYTE);
+    std::vector<uint8_t> bytes(n);
+    vector_to_bytes(vector, n, bytes.data());
+    for (const uint8_t byte : bytes) {
+        if (std::fputc(byte, output) == EOF) {
             return;
         }
-        holder = static_cast<BitMatrixType>(holder >> 8);
     }
 }
 

@@ -3,7 +3,7 @@
 
 #include <initializer_list>
 
-#include "bitmatrix/process_end.h"
+#include "platform/process_end.h"
 
 namespace tembris {
 

@@ -55,28 +55,31 @@ class Crypto {
     void get_encrypted_text(BitMatrix& V) const;
     void get_decrypted_text(BitMatrix& V) const;
 
-    // Block transfer between byte files and the vectors.
+    // Block transfer between byte files and the vectors: defined in blockio/block_transfer.cpp.
     int16_t read_block_of_plain_text(std::FILE* input);
     int16_t read_block_of_encrypted_text(std::FILE* input);
     void write_block_of_decrypted_text(std::FILE* output) const;
     void write_block_of_encrypted_text(std::FILE* output) const;
 
+    // One block: encrypt and expand_text in cipher/encryption.cpp; decrypt and its steps
+    // in cipher/decryption.cpp.
     void encrypt();
     void decrypt();
-    void generate_keys(RandomSource specified_rand);
-
-    // The menu's file commands and key generation from the key phrase.
-    void ENCRYPT();
-    void DECRYPT();
-    void GENERATE();
-
-    void show_stuff() const;
-
     void expand_text();
     void pad_intermediate_text();
     void deconvolute_text();
     void unjumble();
 
+    // Key generation (cipher/key_assembly.cpp); GENERATE draws from the key phrase.
+    void generate_keys(RandomSource specified_rand);
+    void GENERATE();
+
+    // The menu's file commands E and D: defined in the console, console/file_commands.cpp.
+    void ENCRYPT();
+    void DECRYPT();
+
+    // The printouts of L and of the diagnostics: defined in the console, console/printouts.cpp.
+    void show_stuff() const;
     void print_X() const;
     void print_X_decoded() const;
     void print_A() const;

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "bitmatrix/matrix_ops.h"
-#include "bitmatrix/process_end.h"
+#include "platform/process_end.h"
 #include "cipher/crypto.h"
 #include "cipher/invertible_pair.h"
 #include "cipher/structure_generators.h"

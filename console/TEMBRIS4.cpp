@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cipher/crypto.h"
-#include "console/console_input.h"
+#include "platform/console_input.h"
 #include "keystore/key_files.h"
 #include "random/key_phrase_source.h"
 

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "bitmatrix/process_end.h"
+#include "platform/process_end.h"
 #include "cipher/crypto.h"
 #include "keystore/key_files.h"
 #include "random/library_generator.h"

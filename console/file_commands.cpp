@@ -1,10 +1,9 @@
 // The file commands E and D: prompts, opening and reporting, then the block loop.
-#include "console/file_commands.h"
-
 #include <string>
 
+#include "blockio/block_streams.h"
 #include "blockio/named_file.h"
-#include "console/console_input.h"
+#include "platform/console_input.h"
 
 namespace tembris {
 
@@ -21,27 +20,6 @@ constexpr FileCommandTexts encrypt_texts{
 constexpr FileCommandTexts decrypt_texts{
     "Please enter the name of the file to be decrypted: ",
     "Please enter the name of the file to store the decrypted text: "};
-
-template <typename Read, typename Transform, typename Write>
-StreamResult run_blocks(std::FILE* input, std::FILE* output, Read read, Transform transform,
-                        Write write) {
-    StreamResult outcome;
-    while (read(input) != -1) {
-        // A block cut short by a read error is not written: the input was not all there.
-        if (std::ferror(input)) {
-            break;
-        }
-        transform();
-        // Once a write has failed nothing more is written, but the input is still read
-        // to its end, so the working vectors end as they always do.
-        if (outcome.write_ok) {
-            write(output);
-            outcome.write_ok = std::ferror(output) == 0;
-        }
-    }
-    outcome.read_ok = std::ferror(input) == 0;
-    return outcome;
-}
 
 // Asks for both names, opens both files, runs the loop and reports what failed.
 // The output name is asked for only once the input is open, so no output file is
@@ -79,18 +57,6 @@ void run_file_command(Crypto& C, const FileCommandTexts& texts, BlockLoop loop) 
 }
 
 }  // namespace
-
-StreamResult encrypt_stream(Crypto& C, std::FILE* input, std::FILE* output) {
-    return run_blocks(
-        input, output, [&C](std::FILE* in) { return C.read_block_of_plain_text(in); },
-        [&C] { C.encrypt(); }, [&C](std::FILE* out) { C.write_block_of_encrypted_text(out); });
-}
-
-StreamResult decrypt_stream(Crypto& C, std::FILE* input, std::FILE* output) {
-    return run_blocks(
-        input, output, [&C](std::FILE* in) { return C.read_block_of_encrypted_text(in); },
-        [&C] { C.decrypt(); }, [&C](std::FILE* out) { C.write_block_of_decrypted_text(out); });
-}
 
 // The tables are built from the keys in force when the command starts, so a key loaded
 // with U just before is the one used.

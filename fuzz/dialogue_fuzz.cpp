@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/TEMBRIS4.h"
-#include "console/console_input.h"
+#include "platform/console_input.h"
 #include "fuzz/memory_file.h"
 #include "fuzz/process_end_throws.h"
 

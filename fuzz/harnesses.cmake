@@ -1,6 +1,6 @@
 # The harness library: the fuzz inputs' drivers and the end_process that unwinds.
-# An object library, so its end_process is always linked in, and the normal one in the
-# bitmatrix library is then never pulled out of it.
+# Its end_process is the only definition these programs link (the normal one lives in
+# tembris_process_end, which they leave out).
 set(tembris_fuzz_dir ${CMAKE_CURRENT_LIST_DIR})
 add_library(tembris_fuzz_harness OBJECT
   ${tembris_fuzz_dir}/process_end_throws.cpp

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cipher/crypto.h"
-#include "cipher/fast_stream.h"
+#include "blockio/block_streams.h"
 #include "fuzz/memory_file.h"
 #include "fuzz/process_end_throws.h"
 #include "keystore/key_files.h"

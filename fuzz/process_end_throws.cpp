@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "bitmatrix/process_end.h"
+#include "platform/process_end.h"
 
 namespace tembris {
 

@@ -6,7 +6,7 @@
 
 #include "bitmatrix/matrix_ops.h"
 #include "blockio/named_file.h"
-#include "console/console_input.h"
+#include "platform/console_input.h"
 
 namespace tembris {
 

@@ -2,7 +2,7 @@
 #include "keystore/matrix_record.h"
 
 #include "bitmatrix/matrix_ops.h"
-#include "bitmatrix/process_end.h"
+#include "platform/process_end.h"
 
 namespace tembris {
 

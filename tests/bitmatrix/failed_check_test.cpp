@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bitmatrix/matrix_ops.h"
-#include "bitmatrix/process_end.h"
+#include "platform/process_end.h"
 
 namespace tembris {
 

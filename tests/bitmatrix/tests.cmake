@@ -1,6 +1,6 @@
 # Bit-matrix arithmetic: the class, the free matrix functions, and the failed checks.
 add_tembris_test(bitmatrix_test ${CMAKE_CURRENT_LIST_DIR}/bitmatrix_test.cpp tembris_bitmatrix)
 add_tembris_test(matrix_ops_test ${CMAKE_CURRENT_LIST_DIR}/matrix_ops_test.cpp tembris_bitmatrix)
-# Defines its own end_process, which the linker then takes instead of the library's.
+# Defines its own end_process, which throws, so the test survives the check.
 add_tembris_test(failed_check_test ${CMAKE_CURRENT_LIST_DIR}/failed_check_test.cpp
-  tembris_bitmatrix)
+  OWN_PROCESS_END tembris_bitmatrix)

@@ -9,7 +9,7 @@
 
 #include "child_run.h"
 #include "cipher/crypto.h"
-#include "console/console_input.h"
+#include "platform/console_input.h"
 #include "keystore/key_files.h"
 #include "program_run.h"
 #include "random/key_phrase_source.h"

@@ -4,6 +4,6 @@ if(NOT TARGET tembris_fuzz_harness)
   include(${PROJECT_SOURCE_DIR}/fuzz/harnesses.cmake)
 endif()
 add_tembris_test(fuzz_regressions_test ${CMAKE_CURRENT_LIST_DIR}/fuzz_regressions_test.cpp
-  tembris_fuzz_harness)
+  OWN_PROCESS_END tembris_fuzz_harness)
 target_compile_definitions(fuzz_regressions_test PRIVATE
   TEMBRIS_FUZZ_REGRESSIONS="${CMAKE_CURRENT_LIST_DIR}")

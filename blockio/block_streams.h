@@ -4,15 +4,10 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "blockio/block_loops.h"
 #include "cipher/crypto.h"
 
 namespace tembris {
-
-// What went wrong while a file streamed; both true when nothing did.
-struct StreamResult {
-    bool read_ok = true;   // false: the input reported a read error (not end of file)
-    bool write_ok = true;  // false: a write or the final flush of the output failed
-};
 
 // The input size the streams read at a time; memory stays near this whatever the file.
 constexpr size_t stream_buffer_bytes = size_t{1} << 20;

@@ -1,7 +1,7 @@
 // Console input over the one shared, buffered standard-input stream.
-#include "console/console_input.h"
+#include "platform/console_input.h"
 
-#include "bitmatrix/process_end.h"
+#include "platform/process_end.h"
 
 namespace tembris {
 

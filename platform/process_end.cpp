@@ -1,5 +1,5 @@
 // Ends the process: the normal definition, used by the programs and the tests.
-#include "bitmatrix/process_end.h"
+#include "platform/process_end.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // File encryption and decryption through large fixed buffers and the block tables.
-#include "cipher/fast_stream.h"
+#include "blockio/block_streams.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "blockio/byte_packing.h"
 #include "cipher/fast_decryption.h"
 #include "cipher/fast_encryption.h"
 
@@ -16,20 +17,6 @@ namespace tembris {
 namespace {
 
 using BlockRun = std::function<void(uint8_t* blocks, size_t count)>;
-
-// Byte b of a block is the low (even b) or high (odd b) byte of word b / 2.
-void bytes_to_vector(const uint8_t* bytes, int count, BitMatrix& V) {
-    V.reset();
-    for (int b = 0; b < count; ++b) {
-        V.bm[b / 2] = static_cast<BitMatrixType>(V.bm[b / 2] | bytes[b] << (8 * (b % 2)));
-    }
-}
-
-void vector_to_bytes(const BitMatrix& V, int count, uint8_t* bytes) {
-    for (int b = 0; b < count; ++b) {
-        bytes[b] = static_cast<uint8_t>(V.bm[b / 2] >> (8 * (b % 2)));
-    }
-}
 
 // Blocks the tables do not serve go through the object one at a time.
 BlockRun through_object(Crypto& C, BitMatrix& in_vector, void (Crypto::*transform)(),
@@ -93,12 +80,12 @@ StreamResult stream_blocks(Crypto& C, std::FILE* input, std::FILE* output, size_
         result.write_ok = false;
     }
     if (any_block) {
-        bytes_to_vector(last.data(), static_cast<int>(bytes), in_vector);
+        bytes_to_vector(last.data(), bytes, in_vector);
         (C.*transform)();
     }
     in_vector.reset();
     if (cut_short > 0) {
-        bytes_to_vector(partial.data(), static_cast<int>(cut_short), in_vector);
+        bytes_to_vector(partial.data(), cut_short, in_vector);
     }
     return result;
 }

@@ -1,0 +1,43 @@
+// The block-by-block reference loops of E and D.
+#include "blockio/block_loops.h"
+
+namespace tembris {
+
+namespace {
+
+template <typename Read, typename Transform, typename Write>
+StreamResult run_blocks(std::FILE* input, std::FILE* output, Read read, Transform transform,
+                        Write write) {
+    StreamResult outcome;
+    while (read(input) != -1) {
+        // A block cut short by a read error is not written: the input was not all there.
+        if (std::ferror(input)) {
+            break;
+        }
+        transform();
+        // Once a write has failed nothing more is written, but the input is still read
+        // to its end, so the working vectors end as they always do.
+        if (outcome.write_ok) {
+            write(output);
+            outcome.write_ok = std::ferror(output) == 0;
+        }
+    }
+    outcome.read_ok = std::ferror(input) == 0;
+    return outcome;
+}
+
+}  // namespace
+
+StreamResult encrypt_stream(Crypto& C, std::FILE* input, std::FILE* output) {
+    return run_blocks(
+        input, output, [&C](std::FILE* in) { return C.read_block_of_plain_text(in); },
+        [&C] { C.encrypt(); }, [&C](std::FILE* out) { C.write_block_of_encrypted_text(out); });
+}
+
+StreamResult decrypt_stream(Crypto& C, std::FILE* input, std::FILE* output) {
+    return run_blocks(
+        input, output, [&C](std::FILE* in) { return C.read_block_of_encrypted_text(in); },
+        [&C] { C.decrypt(); }, [&C](std::FILE* out) { C.write_block_of_decrypted_text(out); });
+}
+
+}  // namespace tembris
