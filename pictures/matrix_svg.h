@@ -1,0 +1,50 @@
+// One matrix or vector of the key set as a picture: one SVG rect per run of set bits.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bitmatrix/bitmatrix.h"
+
+namespace tembris {
+
+// What a picture says about itself besides its bits. The root element carries
+// `attribute`="name" (data-matrix for key matrices, data-vector for working vectors)
+// right after its viewBox, then `extra_attributes` as given (already quoted), and the
+// caption as its <title>.
+struct PictureLabel {
+    std::string_view attribute = "data-matrix";
+    std::string name;
+    std::string caption;
+    std::string extra_attributes;
+    // Rows drawn with a highlight band over them (outside the bits), e.g. the rows of
+    // public_key_K that a block's expanded_text selects.
+    std::vector<int16_t> marked_rows;
+};
+
+// The count of set elements of m; padding bits are not elements and are not counted.
+int32_t set_bit_count(const BitMatrix& m);
+
+// Screen pixels per bit: as large as fits the longer side into 1200 pixels, at least 4
+// and at most 20.
+int32_t pixels_per_bit(const BitMatrix& m);
+
+// The <svg> element of m: viewBox "0 0 C R" in bit units, and inside <g class="bits">
+// only <rect x="c" y="r" width="w" height="1"/> elements, one for every maximal run of
+// set bits of a row, rows top to bottom and runs left to right. Background, grid lines
+// every 24 bits, frame and marks lie outside that group.
+std::string matrix_svg_element(const BitMatrix& m, const PictureLabel& label);
+
+// The element as a standalone SVG file: an XML declaration, the element, a line end.
+std::string matrix_svg_document(const BitMatrix& m, const PictureLabel& label);
+
+// Writes the standalone file to an open stream; false when a write failed.
+bool write_matrix_svg(std::FILE* out, const BitMatrix& m, const PictureLabel& label);
+
+// A caption in the system's terms: "NAME: R x C, N bits set".
+std::string matrix_caption(std::string_view name, const BitMatrix& m);
+
+}  // namespace tembris

@@ -1,0 +1,189 @@
+// The report page: every key matrix and one worked block, as one self-contained HTML file.
+#include "pictures/report_page.h"
+
+#include <string_view>
+
+#include "cipher/pair_mapping.h"
+#include "pictures/key_matrices.h"
+#include "pictures/matrix_svg.h"
+
+namespace tembris {
+
+namespace {
+
+constexpr std::string_view kStyle =
+    "body{font-family:sans-serif;background:#fff;color:#1b2a41;margin:2em;line-height:1.4}"
+    "h1{font-size:1.6em}h2{margin-top:2em;border-bottom:1px solid #ccc}"
+    "figure{margin:1.5em 0}figcaption{margin-bottom:.4em;max-width:60em}"
+    "svg{display:block}code{font-family:monospace}"
+    ".warning{background:#fdecea;border-left:4px solid #c0392b;padding:.5em 1em}"
+    "table{border-collapse:collapse}td,th{border:1px solid #ddd;padding:.3em .6em;"
+    "vertical-align:top;text-align:left}td svg{margin:.2em 0}";
+
+struct VectorRole {
+    std::string_view name;
+    std::string_view role;
+};
+
+constexpr VectorRole kVectorRoles[] = {
+    {"unpadded_plain_text",
+     "The block as given: byte b in bits 8b \u2026 8b + 7, least significant bit on the left."},
+    {"plain_text", "The copy that encryption expands (P = L, so the same bits)."},
+    {"expanded_text",
+     "Bit pair p (bits 2p and 2p + 1) sets one bit of row group p, the bit 4p + first + "
+     "2\u00b7second: one set bit in every group of four."},
+    {"encrypted_text",
+     "The XOR of the rows of public_key_K that expanded_text selects (marked below): the "
+     "ciphertext block."},
+    {"reverted_text",
+     "encrypted_text times key_M_inverse: the XOR of one row of key_T_with_noise from every row "
+     "group, the replacement rows having cancelled."},
+    {"X",
+     "One bit per column triple, collected by the peeling: the parity of the triple, "
+     "flipped."},
+    {"X_decoded", "X times A_inverse: the bit pairs that the A_expanded row groups carried."},
+    {"resultant_text",
+     "The decoded bit pairs in row-group order: pairs 0 \u2026 a \u2212 1 from the triples, the "
+     "rest from X_decoded."},
+    {"decrypted_text", "resultant_text with pair i taken from row group J[i]: the block again."},
+};
+
+std::string dimensions(const BitMatrix& m) {
+    return std::to_string(m.number_of_rows) + " \u00d7 " + std::to_string(m.number_of_columns);
+}
+
+void append_figure(std::string& out, std::string_view attribute, std::string_view name,
+                   const BitMatrix& m, std::string_view role, PictureLabel label) {
+    out += "<figure ";
+    out += attribute;
+    out += "=\"";
+    out += name;
+    out += "\"><figcaption><code>";
+    out += name;
+    out += "</code>, " + dimensions(m) + ", " + std::to_string(set_bit_count(m)) + " bits set. ";
+    out += role;
+    out += "</figcaption>";
+    out += matrix_svg_element(m, label);
+    out += "</figure>\n";
+}
+
+void append_key_set(std::string& out, const Crypto& C) {
+    out +=
+        "<h2>The key set</h2>\n<p>In the order key generation builds them. Grid lines fall "
+        "every 24 bits.</p>\n";
+    for (const KeyMatrix& k : key_matrices()) {
+        PictureLabel label;
+        label.name = std::string(k.name);
+        append_figure(out, "data-key", k.name, *(C.*k.member), k.role, std::move(label));
+    }
+}
+
+void append_peeling(std::string& out, const Crypto& C, const WorkedBlock& worked) {
+    const int16_t a = static_cast<int16_t>(C.padded_length / 3);
+    out += "<h3>The peeling, triple by triple</h3>\n<p>Column triple n is the bits n, " +
+           std::to_string(a) + " + n and " + std::to_string(2 * a) +
+           " + n of intermediate_text, read after the removals of the earlier steps. The slot "
+           "that differs from the other two names the offset (none differs: offset 3), the "
+           "parity flipped is the bit of X, and row 4n + offset of key_T_with_noise is XORed "
+           "out before the next triple is read.</p>\n";
+    out +=
+        "<table class=\"peeling\"><tr><th>n</th><th>bits read</th><th>offset</th>"
+        "<th>pair written</th><th>X bit</th><th>row removed</th>"
+        "<th>the row, and intermediate_text after its removal</th></tr>\n";
+    for (const PeelingStep& s : worked.steps()) {
+        const std::string n = std::to_string(s.triple);
+        const std::string slots =
+            std::to_string(s.slots[0]) + std::to_string(s.slots[1]) + std::to_string(s.slots[2]);
+        const std::string row = std::to_string(s.removed_row);
+        out += "<tr data-step=\"" + n + "\" data-slots=\"" + slots + "\" data-offset=\"" +
+               std::to_string(s.offset) + "\" data-inner-bit=\"" + std::to_string(s.inner_bit) +
+               "\" data-removed=\"" + row + "\">";
+        out += "<td>" + n + "</td><td><code>" + slots + "</code> (bits " + n + ", " +
+               std::to_string(a + s.triple) + ", " + std::to_string(2 * a + s.triple) +
+               ")</td><td>" + std::to_string(s.offset) + "</td><td>(" +
+               std::to_string(first_bit_of_offset(s.offset)) + ", " +
+               std::to_string(second_bit_of_offset(s.offset)) + ")</td><td>" +
+               std::to_string(s.inner_bit) + "</td><td>" + row + "</td><td>";
+        PictureLabel removed;
+        removed.attribute = "data-removed-row";
+        removed.name = row;
+        removed.caption = "row " + row + " of key_T_with_noise";
+        out += matrix_svg_element(*s.removed, removed);
+        PictureLabel after;
+        after.attribute = "data-after-step";
+        after.name = n;
+        after.caption = "intermediate_text after step " + n;
+        out += matrix_svg_element(*s.after, after);
+        out += "</td></tr>\n";
+    }
+    out += "</table>\n";
+    if (!worked.steps_agree()) {
+        out +=
+            "<p class=\"warning\">The steps above do not leave what decrypt() left in "
+            "intermediate_text and X.</p>\n";
+    }
+}
+
+void append_worked_block(std::string& out, const Crypto& C, const WorkedBlock& worked) {
+    out += "<h2>A worked block</h2>\n<p>The block <code data-block=\"" + block_hex(worked.block()) +
+           "\">" + block_hex(worked.block()) +
+           "</code> (hex, byte 0 first) through encrypt() and decrypt(), each vector as the "
+           "block operation left it.</p>\n";
+    for (const TracedVector& v : worked.vectors()) {
+        std::string_view role;
+        for (const VectorRole& r : kVectorRoles) {
+            if (r.name == v.name) {
+                role = r.role;
+            }
+        }
+        PictureLabel label;
+        label.attribute = "data-vector";
+        label.name = v.name;
+        append_figure(out, "data-traced", v.name, *v.bits, role, std::move(label));
+        if (v.name == "encrypted_text") {
+            PictureLabel selection;
+            selection.attribute = "data-selection";
+            selection.name = "public_key_K";
+            selection.caption = "public_key_K with the rows expanded_text selects marked";
+            selection.marked_rows = worked.selected_rows();
+            out +=
+                "<figure data-selection=\"public_key_K\"><figcaption>The rows of "
+                "<code>public_key_K</code> that <code>expanded_text</code> selects, one in "
+                "every row group, marked; their XOR is <code>encrypted_text</code>."
+                "</figcaption>";
+            out += matrix_svg_element(*C.public_key_K, selection);
+            out += "</figure>\n";
+        }
+        if (v.name == "reverted_text") {
+            append_peeling(out, C, worked);
+        }
+    }
+}
+
+}  // namespace
+
+std::string report_page(const Crypto& C, const WorkedBlock& worked) {
+    const int16_t L = C.unpadded_length;
+    const std::string groups = std::to_string(L / 24);
+    std::string out;
+    out +=
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<title>TEMBRIS key set, " +
+        groups + (L / 24 == 1 ? " group" : " groups") + "</title>\n<style>";
+    out += kStyle;
+    out += "</style>\n</head>\n<body>\n";
+    out += "<h1>TEMBRIS key set and a worked block</h1>\n";
+    out += "<p>Group count <strong data-groups=\"" + groups + "\">" + groups +
+           "</strong>, block length <strong data-block-length=\"" + std::to_string(L) + "\">" +
+           std::to_string(L) + " bits</strong> (L = P = " + std::to_string(L) +
+           ", a = " + std::to_string(C.padded_length / 3) + ").</p>\n";
+    out +=
+        "<p class=\"warning\">This page holds the private key: keep it as you keep the key "
+        "phrase.</p>\n";
+    append_key_set(out, C);
+    append_worked_block(out, C, worked);
+    out += "</body>\n</html>\n";
+    return out;
+}
+
+}  // namespace tembris

@@ -1,0 +1,73 @@
+// One block traced through the object's own encryption and decryption, step by step.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bitmatrix/bitmatrix.h"
+#include "cipher/crypto.h"
+
+namespace tembris {
+
+// A copy of one working vector as a block operation left it.
+struct TracedVector {
+    std::string name;
+    std::unique_ptr<BitMatrix> bits;
+};
+
+// One step of the peeling: column triple n read, decoded, and its row removed.
+struct PeelingStep {
+    int16_t triple = 0;                  // n
+    int16_t slots[3] = {0, 0, 0};        // bits n, a + n, 2a + n as read, after earlier removals
+    int16_t offset = 0;                  // the decoded offset o
+    int16_t inner_bit = 0;               // bit n of X
+    int16_t removed_row = 0;             // 4n + o, a row of key_T_with_noise
+    std::unique_ptr<BitMatrix> removed;  // that row, 1 x L
+    std::unique_ptr<BitMatrix> after;    // intermediate_text after the removal, 1 x P
+};
+
+class WorkedBlock {
+  public:
+    // Sets the block with set_plain_text, runs encrypt() and copies the vectors it
+    // leaves, then replays the peeling, runs decrypt() and copies what it leaves.
+    // `block` must hold exactly L / 8 bytes. C keeps the last block's vectors, as after
+    // an E and a D of that one block.
+    WorkedBlock(Crypto& C, const std::vector<uint8_t>& block);
+
+    const std::vector<uint8_t>& block() const { return block_; }
+    // In the order the block passes through them: unpadded_plain_text, plain_text,
+    // expanded_text, encrypted_text, reverted_text, X, X_decoded, resultant_text,
+    // decrypted_text.
+    const std::vector<TracedVector>& vectors() const { return vectors_; }
+    // The traced vector of that name, or null for a name the trace does not hold.
+    const BitMatrix* vector(std::string_view name) const;
+    // The rows of public_key_K that expanded_text selects, one per row group.
+    const std::vector<int16_t>& selected_rows() const { return selected_rows_; }
+    const std::vector<PeelingStep>& steps() const { return steps_; }
+    // True when the replayed peeling left the same intermediate_text and X as decrypt().
+    bool steps_agree() const { return steps_agree_; }
+
+  private:
+    std::vector<uint8_t> block_;
+    std::vector<TracedVector> vectors_;
+    std::vector<int16_t> selected_rows_;
+    std::vector<PeelingStep> steps_;
+    bool steps_agree_ = false;
+};
+
+// The block a report shows when none is given: the first L / 8 bytes of the text
+// "TEMBRIS worked block example".
+std::vector<uint8_t> default_worked_block(int16_t block_length);
+
+// The bytes of a block written as hex digits (either case, nothing else), or nothing
+// when the text is not exactly 2 * `bytes` hex digits.
+std::optional<std::vector<uint8_t>> parse_block_hex(std::string_view hex, size_t bytes);
+
+// Lower-case hex digits of the bytes.
+std::string block_hex(const std::vector<uint8_t>& bytes);
+
+}  // namespace tembris

@@ -1,0 +1,191 @@
+// Pictures of single matrices: the exact file form, and every key matrix bit for bit.
+#include "pictures/matrix_svg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "cipher/crypto.h"
+#include "cipher_fixtures.h"
+#include "picture_reading.h"
+#include "pictures/key_matrices.h"
+#include "program_run.h"
+#include "random/key_phrase_source.h"
+
+namespace tembris {
+namespace {
+
+using testing::expect_picture_holds;
+using testing::known_answer;
+using testing::phrase_of;
+using testing::Picture;
+using testing::read_matrix_records;
+using testing::read_pictures;
+
+PictureLabel label_of(const std::string& name) {
+    PictureLabel label;
+    label.name = name;
+    return label;
+}
+
+// A 2 x 30 matrix with runs that start at column 0, end at the last column, cross the
+// word boundary at 16 and stand alone: the whole file, byte for byte.
+TEST(matrix_svg_test, small_matrix_file_is_exact) {
+    BitMatrix m(2, 30);
+    for (int16_t c : {0, 1, 2, 14, 15, 16, 17, 29}) {
+        m.set_matrix_bit(0, c);
+    }
+    m.set_matrix_bit(1, 5);
+    m.bm[1] = static_cast<BitMatrixType>(m.bm[1] | 0xC000);  // padding: not elements, not drawn
+    const std::string expected =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 30 2\" data-matrix=\"key_M\" "
+        "width=\"600\" height=\"40\" data-rows=\"2\" data-columns=\"30\" data-set-bits=\"9\" "
+        "shape-rendering=\"crispEdges\" role=\"img\"><title>key_M: 2 \u00d7 30, 9 bits set"
+        "</title><rect class=\"background\" width=\"30\" height=\"2\" fill=\"#fbfaf5\"/>"
+        "<g class=\"bits\" fill=\"#1b2a41\">"
+        "<rect x=\"0\" y=\"0\" width=\"3\" height=\"1\"/>"
+        "<rect x=\"14\" y=\"0\" width=\"4\" height=\"1\"/>"
+        "<rect x=\"29\" y=\"0\" width=\"1\" height=\"1\"/>"
+        "<rect x=\"5\" y=\"1\" width=\"1\" height=\"1\"/></g>"
+        "<path class=\"grid\" d=\"M24 0V2\" fill=\"none\" stroke=\"#e4572e\" "
+        "stroke-opacity=\"0.8\" stroke-width=\"1\" vector-effect=\"non-scaling-stroke\"/>"
+        "<rect class=\"frame\" width=\"30\" height=\"2\" fill=\"none\" stroke=\"#555\" "
+        "stroke-width=\"1\" vector-effect=\"non-scaling-stroke\"/></svg>\n";
+    EXPECT_EQ(matrix_svg_document(m, label_of("key_M")), expected);
+
+    testing::ScratchFolder folder;
+    const auto file = folder / "key_M.svg";
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    EXPECT_TRUE(write_matrix_svg(out, m, label_of("key_M")));
+    std::fclose(out);
+    EXPECT_EQ(testing::read_file(file), expected);
+}
+
+// All zero, all one, a single bit in a corner: no rect, one rect per row, one rect.
+TEST(matrix_svg_test, empty_full_and_corner_matrices) {
+    BitMatrix zero(3, 17);
+    BitMatrix ones(3, 17);
+    BitMatrix corner(3, 17);
+    for (int16_t r = 0; r < 3; ++r) {
+        for (int16_t c = 0; c < 17; ++c) {
+            ones.set_matrix_bit(r, c);
+        }
+    }
+    corner.set_matrix_bit(2, 16);
+    const struct {
+        const BitMatrix& m;
+        size_t runs;
+    } cases[] = {{zero, 0}, {ones, 3}, {corner, 1}};
+    for (const auto& c : cases) {
+        const auto pictures = read_pictures(matrix_svg_element(c.m, label_of("B")));
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_EQ(pictures[0].bits.size(), c.runs);
+        expect_picture_holds(pictures[0], c.m, "B");
+    }
+}
+
+// One bit is at least 4 screen pixels and the longer side at most 1200, at every size
+// the key set has, from a 1 x 8 X to the 240 x 120 public key at five groups.
+TEST(matrix_svg_test, screen_size_keeps_bits_visible_and_fits) {
+    const int16_t shapes[][2] = {{1, 8},   {8, 8},     {12, 16},   {1, 48},    {24, 24},
+                                 {1, 240}, {240, 120}, {160, 120}, {120, 120}, {300, 2}};
+    for (const auto& shape : shapes) {
+        BitMatrix m(shape[0], shape[1]);
+        const auto pictures = read_pictures(matrix_svg_element(m, label_of("A")));
+        ASSERT_EQ(pictures.size(), 1u);
+        const int width = std::stoi(pictures[0].attributes.at("width"));
+        const int height = std::stoi(pictures[0].attributes.at("height"));
+        SCOPED_TRACE(std::to_string(shape[0]) + " x " + std::to_string(shape[1]));
+        EXPECT_EQ(width * shape[0], height * shape[1]) << "bits are square";
+        EXPECT_GE(width, 4 * shape[1]);
+        EXPECT_LE(std::max(width, height), std::max(1200, 4 * std::max(shape[0], shape[1])));
+        if (4 * std::max(shape[0], shape[1]) <= 1200) {
+            EXPECT_LE(std::max(width, height), 1200);
+        }
+    }
+}
+
+class key_set_pictures : public ::testing::TestWithParam<int> {};
+
+// Every key matrix of a generated key set, at every group count, bit for bit.
+TEST_P(key_set_pictures, every_key_matrix_holds_its_bits) {
+    const int groups = GetParam();
+    Crypto C(static_cast<int16_t>(24 * groups));
+    new_randomize(("pictures " + std::to_string(groups)).c_str());
+    C.GENERATE();
+    for (const KeyMatrix& k : key_matrices()) {
+        const auto pictures =
+            read_pictures(matrix_svg_document(*(C.*k.member), label_of(std::string(k.name))));
+        ASSERT_EQ(pictures.size(), 1u);
+        EXPECT_EQ(pictures[0].attributes.at("data-matrix"), k.name);
+        EXPECT_EQ(pictures[0].attributes.at("shape-rendering"), "crispEdges");
+        expect_picture_holds(pictures[0], *(C.*k.member), std::string(k.name));
+    }
+}
+
+// The pictures of a known-answer key set show exactly the matrices that the independent
+// model wrote into its key files: public_key_K from gN.pub; key_M_inverse,
+// key_T_with_noise and key_Jumble from gN.priv.
+TEST_P(key_set_pictures, known_answer_key_files_match_the_pictures) {
+    const int groups = GetParam();
+    Crypto C(static_cast<int16_t>(24 * groups));
+    new_randomize(phrase_of(groups).c_str());
+    C.GENERATE();
+    const auto pub = read_matrix_records(known_answer(groups, ".pub"));
+    const auto priv = read_matrix_records(known_answer(groups, ".priv"));
+    ASSERT_EQ(pub.size(), 1u);
+    ASSERT_EQ(priv.size(), 4u);
+    const struct {
+        const char* name;
+        const testing::MatrixRecord& record;
+    } cases[] = {{"public_key_K", pub[0]},
+                 {"key_M_inverse", priv[1]},
+                 {"key_T_with_noise", priv[2]},
+                 {"key_Jumble", priv[3]}};
+    for (const auto& c : cases) {
+        BitMatrix expected(c.record.rows, c.record.columns);
+        ASSERT_EQ(c.record.words.size(), static_cast<size_t>(expected.matrix_size));
+        for (size_t k = 0; k < c.record.words.size(); ++k) {
+            expected.bm[k] = c.record.words[k];
+        }
+        const auto pictures =
+            read_pictures(matrix_svg_document(*key_matrix(C, c.name), label_of(c.name)));
+        ASSERT_EQ(pictures.size(), 1u);
+        expect_picture_holds(pictures[0], expected,
+                             std::string(c.name) + " of g" + std::to_string(groups));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(group_counts, key_set_pictures, ::testing::Range(1, 6));
+
+TEST(key_matrices_test, names_in_build_order_and_unknown_names) {
+    const char* expected[] = {"key_Jumble",
+                              "replacement_rows",
+                              "key_M",
+                              "key_M_inverse",
+                              "key_I",
+                              "B",
+                              "A",
+                              "A_inverse",
+                              "A_expanded",
+                              "key_T_with_noise",
+                              "key_T_replaced",
+                              "key_T_to_be_jumbled",
+                              "public_key_K"};
+    ASSERT_EQ(key_matrices().size(), std::size(expected));
+    Crypto C(48);
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(key_matrices()[i].name, expected[i]);
+        EXPECT_EQ(key_matrix(C, expected[i]), C.*key_matrices()[i].member);
+        EXPECT_FALSE(key_matrices()[i].role.empty());
+    }
+    EXPECT_EQ(key_matrix(C, "X"), nullptr);
+    EXPECT_EQ(key_matrix(C, "Work_M"), nullptr);
+    EXPECT_EQ(key_matrix(C, "key_m"), nullptr);
+}
+
+}  // namespace
+}  // namespace tembris
