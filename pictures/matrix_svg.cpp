@@ -9,7 +9,6 @@ namespace {
 
 // The grid follows the groups of 24 bits that the block length is counted in.
 constexpr int32_t kGridStep = 24;
-constexpr int32_t kLongestSide = 1200;
 constexpr int32_t kSmallestBit = 4;
 constexpr int32_t kLargestBit = 20;
 
@@ -70,14 +69,18 @@ void append_grid(std::string& out, int32_t rows, int32_t columns) {
     }
 }
 
-void append_marks(std::string& out, const std::vector<int16_t>& rows, int32_t columns) {
-    if (rows.empty()) {
+void append_marks(std::string& out, const PictureLabel& label, int32_t rows, int32_t columns) {
+    if (label.marked_rows.empty() && label.marked_columns.empty()) {
         return;
     }
-    out += "<g class=\"marks\" fill=\"#f2b134\" fill-opacity=\"0.45\">";
-    for (const int16_t r : rows) {
+    out += "<g class=\"marks\" fill=\"#f5a623\">";
+    for (const int16_t r : label.marked_rows) {
         out += "<rect x=\"0\" y=\"" + std::to_string(r) + "\" width=\"" + std::to_string(columns) +
                "\" height=\"1\"/>";
+    }
+    for (const int16_t c : label.marked_columns) {
+        out += "<rect x=\"" + std::to_string(c) + "\" y=\"0\" width=\"1\" height=\"" +
+               std::to_string(rows) + "\"/>";
     }
     out += "</g>";
 }
@@ -94,9 +97,9 @@ int32_t set_bit_count(const BitMatrix& m) {
     return count;
 }
 
-int32_t pixels_per_bit(const BitMatrix& m) {
+int32_t pixels_per_bit(const BitMatrix& m, int32_t longest_side) {
     const int32_t longer = std::max<int32_t>({m.number_of_rows, m.number_of_columns, 1});
-    return std::clamp(kLongestSide / longer, kSmallestBit, kLargestBit);
+    return std::clamp(longest_side / longer, kSmallestBit, kLargestBit);
 }
 
 std::string matrix_caption(std::string_view name, const BitMatrix& m) {
@@ -108,7 +111,7 @@ std::string matrix_caption(std::string_view name, const BitMatrix& m) {
 std::string matrix_svg_element(const BitMatrix& m, const PictureLabel& label) {
     const int32_t rows = m.number_of_rows;
     const int32_t columns = m.number_of_columns;
-    const int32_t scale = pixels_per_bit(m);
+    const int32_t scale = pixels_per_bit(m, label.longest_side);
     std::string out;
     out.reserve(64 + static_cast<size_t>(rows) * 48);
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 " + std::to_string(columns) +
@@ -128,8 +131,9 @@ std::string matrix_svg_element(const BitMatrix& m, const PictureLabel& label) {
     out += "</title>";
     out += "<rect class=\"background\" width=\"" + std::to_string(columns) + "\" height=\"" +
            std::to_string(rows) + "\" fill=\"#fbfaf5\"/>";
+    // Marks lie behind the bits, so that a marked set bit stays dark.
+    append_marks(out, label, rows, columns);
     append_bits(out, m);
-    append_marks(out, label.marked_rows, columns);
     append_grid(out, rows, columns);
     out += "<rect class=\"frame\" width=\"" + std::to_string(columns) + "\" height=\"" +
            std::to_string(rows) +

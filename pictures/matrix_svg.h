@@ -20,22 +20,26 @@ struct PictureLabel {
     std::string name;
     std::string caption;
     std::string extra_attributes;
-    // Rows drawn with a highlight band over them (outside the bits), e.g. the rows of
-    // public_key_K that a block's expanded_text selects.
+    // Rows and columns drawn on a highlight band behind the bits (outside the bits
+    // group): the rows of public_key_K that a block selects, the columns of the triple
+    // a peeling step reads.
     std::vector<int16_t> marked_rows;
+    std::vector<int16_t> marked_columns;
+    // The longer side on screen is at most this many pixels (and a bit at least 4).
+    int32_t longest_side = 1200;
 };
 
 // The count of set elements of m; padding bits are not elements and are not counted.
 int32_t set_bit_count(const BitMatrix& m);
 
-// Screen pixels per bit: as large as fits the longer side into 1200 pixels, at least 4
-// and at most 20.
-int32_t pixels_per_bit(const BitMatrix& m);
+// Screen pixels per bit: as large as fits the longer side into `longest_side` pixels,
+// at least 4 and at most 20.
+int32_t pixels_per_bit(const BitMatrix& m, int32_t longest_side);
 
 // The <svg> element of m: viewBox "0 0 C R" in bit units, and inside <g class="bits">
 // only <rect x="c" y="r" width="w" height="1"/> elements, one for every maximal run of
 // set bits of a row, rows top to bottom and runs left to right. Background, grid lines
-// every 24 bits, frame and marks lie outside that group.
+// every 24 bits, frame and the marks group lie outside that group.
 std::string matrix_svg_element(const BitMatrix& m, const PictureLabel& label);
 
 // The element as a standalone SVG file: an XML declaration, the element, a line end.

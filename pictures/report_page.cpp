@@ -18,7 +18,10 @@ constexpr std::string_view kStyle =
     "svg{display:block}code{font-family:monospace}"
     ".warning{background:#fdecea;border-left:4px solid #c0392b;padding:.5em 1em}"
     "table{border-collapse:collapse}td,th{border:1px solid #ddd;padding:.3em .6em;"
-    "vertical-align:top;text-align:left}td svg{margin:.2em 0}";
+    "vertical-align:top;text-align:left;white-space:nowrap}td svg{margin:.2em 0}";
+
+// The step pictures stand two to a table cell beside the step's numbers.
+constexpr int32_t kStepPictureSide = 600;
 
 struct VectorRole {
     std::string_view name;
@@ -89,7 +92,8 @@ void append_peeling(std::string& out, const Crypto& C, const WorkedBlock& worked
     out +=
         "<table class=\"peeling\"><tr><th>n</th><th>bits read</th><th>offset</th>"
         "<th>pair written</th><th>X bit</th><th>row removed</th>"
-        "<th>the row, and intermediate_text after its removal</th></tr>\n";
+        "<th>intermediate_text as the step reads it (triple n marked), and the row "
+        "removed</th></tr>\n";
     for (const PeelingStep& s : worked.steps()) {
         const std::string n = std::to_string(s.triple);
         const std::string slots =
@@ -104,16 +108,20 @@ void append_peeling(std::string& out, const Crypto& C, const WorkedBlock& worked
                std::to_string(first_bit_of_offset(s.offset)) + ", " +
                std::to_string(second_bit_of_offset(s.offset)) + ")</td><td>" +
                std::to_string(s.inner_bit) + "</td><td>" + row + "</td><td>";
+        PictureLabel before;
+        before.attribute = "data-before-step";
+        before.name = n;
+        before.caption = "intermediate_text as step " + n + " reads it";
+        before.marked_columns = {s.triple, static_cast<int16_t>(a + s.triple),
+                                 static_cast<int16_t>(2 * a + s.triple)};
+        before.longest_side = kStepPictureSide;
+        out += matrix_svg_element(*s.before, before);
         PictureLabel removed;
         removed.attribute = "data-removed-row";
         removed.name = row;
         removed.caption = "row " + row + " of key_T_with_noise";
+        removed.longest_side = kStepPictureSide;
         out += matrix_svg_element(*s.removed, removed);
-        PictureLabel after;
-        after.attribute = "data-after-step";
-        after.name = n;
-        after.caption = "intermediate_text after step " + n;
-        out += matrix_svg_element(*s.after, after);
         out += "</td></tr>\n";
     }
     out += "</table>\n";

@@ -67,6 +67,7 @@ WorkedBlock::WorkedBlock(Crypto& C, const std::vector<uint8_t>& block) : block_(
     for (int16_t n = 0; n < a; ++n) {
         PeelingStep step;
         step.triple = n;
+        step.before = copy_of(intermediate);
         for (int16_t slot = 0; slot < 3; ++slot) {
             step.slots[slot] = intermediate.test_bit_set(0, static_cast<int16_t>(slot * a + n));
         }
@@ -78,12 +79,12 @@ WorkedBlock::WorkedBlock(Crypto& C, const std::vector<uint8_t>& block) : block_(
         step.removed_row = static_cast<int16_t>(4 * n + step.offset);
         step.removed = row_of(*C.key_T_with_noise, step.removed_row);
         remove_T_row_noise(intermediate, 0, *C.key_T_with_noise, step.removed_row);
-        step.after = copy_of(intermediate);
         steps_.push_back(std::move(step));
     }
 
     C.decrypt();
     vectors_.push_back({"reverted_text", copy_of(*C.reverted_text)});
+    vectors_.push_back({"intermediate_text", copy_of(*C.intermediate_text)});
     vectors_.push_back({"X", copy_of(*C.X)});
     vectors_.push_back({"X_decoded", copy_of(*C.X_decoded)});
     vectors_.push_back({"resultant_text", copy_of(*C.resultant_text)});

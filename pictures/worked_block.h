@@ -26,8 +26,8 @@ struct PeelingStep {
     int16_t offset = 0;                  // the decoded offset o
     int16_t inner_bit = 0;               // bit n of X
     int16_t removed_row = 0;             // 4n + o, a row of key_T_with_noise
-    std::unique_ptr<BitMatrix> removed;  // that row, 1 x L
-    std::unique_ptr<BitMatrix> after;    // intermediate_text after the removal, 1 x P
+    std::unique_ptr<BitMatrix> before;   // intermediate_text as the step reads it, 1 x P
+    std::unique_ptr<BitMatrix> removed;  // the row removed, 1 x L
 };
 
 class WorkedBlock {
@@ -40,8 +40,8 @@ class WorkedBlock {
 
     const std::vector<uint8_t>& block() const { return block_; }
     // In the order the block passes through them: unpadded_plain_text, plain_text,
-    // expanded_text, encrypted_text, reverted_text, X, X_decoded, resultant_text,
-    // decrypted_text.
+    // expanded_text, encrypted_text, reverted_text, intermediate_text (what the peeling
+    // leaves), X, X_decoded, resultant_text, decrypted_text.
     const std::vector<TracedVector>& vectors() const { return vectors_; }
     // The traced vector of that name, or null for a name the trace does not hold.
     const BitMatrix* vector(std::string_view name) const;

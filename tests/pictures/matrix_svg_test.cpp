@@ -64,6 +64,28 @@ TEST(matrix_svg_test, small_matrix_file_is_exact) {
     EXPECT_EQ(testing::read_file(file), expected);
 }
 
+// Marked rows and columns lie behind the bits, outside the bits group.
+TEST(matrix_svg_test, marks_lie_behind_the_bits) {
+    BitMatrix m(2, 3);
+    m.set_matrix_bit(1, 0);
+    m.set_matrix_bit(1, 1);
+    PictureLabel label = label_of("public_key_K");
+    label.attribute = "data-selection";
+    label.marked_rows = {1};
+    label.marked_columns = {0, 2};
+    const std::string svg = matrix_svg_element(m, label);
+    EXPECT_NE(svg.find("<g class=\"marks\" fill=\"#f5a623\"><rect x=\"0\" y=\"1\" width=\"3\" "
+                       "height=\"1\"/><rect x=\"0\" y=\"0\" width=\"1\" height=\"2\"/><rect "
+                       "x=\"2\" y=\"0\" width=\"1\" height=\"2\"/></g><g class=\"bits\""),
+              std::string::npos)
+        << svg;
+    const auto pictures = read_pictures(svg);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].attributes.at("data-selection"), "public_key_K");
+    EXPECT_EQ(pictures[0].marks.size(), 3u);
+    expect_picture_holds(pictures[0], m, "marked");
+}
+
 // All zero, all one, a single bit in a corner: no rect, one rect per row, one rect.
 TEST(matrix_svg_test, empty_full_and_corner_matrices) {
     BitMatrix zero(3, 17);

@@ -132,4 +132,15 @@ void expect_picture_holds(const Picture& picture, const BitMatrix& m, const std:
     EXPECT_EQ(picture.attributes.at("data-set-bits"), std::to_string(set));
 }
 
+std::unique_ptr<BitMatrix> matrix_of(const Picture& picture) {
+    auto m = std::make_unique<BitMatrix>(static_cast<int16_t>(picture.rows),
+                                         static_cast<int16_t>(picture.columns));
+    for (const Run& run : picture.bits) {
+        for (int c = run.x; c < run.x + run.width; ++c) {
+            m->set_matrix_bit(static_cast<int16_t>(run.y), static_cast<int16_t>(c));
+        }
+    }
+    return m;
+}
+
 }  // namespace tembris::testing

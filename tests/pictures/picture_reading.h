@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,5 +41,8 @@ std::vector<const Picture*> pictures_with(const std::vector<Picture>& all, const
 // grid they cover is, bit for bit, the matrix's (test_bit_set of every element).
 // Adds a failure naming `what` and the first differing bit otherwise.
 void expect_picture_holds(const Picture& picture, const BitMatrix& m, const std::string& what);
+
+// The matrix a picture shows, rebuilt from its viewBox and the runs of its bits group.
+std::unique_ptr<BitMatrix> matrix_of(const Picture& picture);
 
 }  // namespace tembris::testing

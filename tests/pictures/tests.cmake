@@ -3,7 +3,11 @@ add_library(picture_test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/picture_readin
 target_include_directories(picture_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(picture_test_support PUBLIC tembris_bitmatrix GTest::gtest)
 
-foreach(topic matrix_svg)
+foreach(topic matrix_svg worked_block report_page)
   add_tembris_test(${topic}_test ${CMAKE_CURRENT_LIST_DIR}/${topic}_test.cpp
     tembris_pictures picture_test_support cipher_test_fixtures)
 endforeach()
+
+# Writes a report page without the command line, for the browser test.
+add_executable(make_report ${CMAKE_CURRENT_LIST_DIR}/make_report.cpp)
+target_link_libraries(make_report PRIVATE tembris_pictures tembris_random tembris_process_end)
