@@ -11,3 +11,9 @@ endforeach()
 # Writes a report page without the command line, for the browser test.
 add_executable(make_report ${CMAKE_CURRENT_LIST_DIR}/make_report.cpp)
 target_link_libraries(make_report PRIVATE tembris_pictures tembris_random tembris_process_end)
+
+# The page in headless Chromium; the screenshot is decoded with zlib.
+find_package(ZLIB REQUIRED)
+add_tembris_test(browser_test ${CMAKE_CURRENT_LIST_DIR}/browser_test.cpp ZLIB::ZLIB)
+target_compile_definitions(browser_test PRIVATE TEMBRIS_MAKE_REPORT="$<TARGET_FILE:make_report>")
+add_dependencies(browser_test make_report)
