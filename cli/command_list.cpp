@@ -3,6 +3,7 @@
 #include "cli/decrypt_command.h"
 #include "cli/encrypt_command.h"
 #include "cli/keygen_command.h"
+#include "cli/report_command.h"
 #include "cli/show_command.h"
 
 namespace tembris {
@@ -13,6 +14,7 @@ std::vector<std::unique_ptr<Command>> make_commands() {
     commands.push_back(make_encrypt_command());
     commands.push_back(make_decrypt_command());
     commands.push_back(make_show_command());
+    commands.push_back(make_report_command());
     return commands;
 }
 

@@ -163,9 +163,11 @@ TEST_P(browser_test, report_page_renders) {
         << "(apt-get install chromium; CI's .ci/run installs it)";
     ScratchFolder folder;
     const auto page = folder / "report.html";
-    const auto made =
-        run_program(TEMBRIS_MAKE_REPORT,
-                    {std::to_string(GetParam()), "browser test", page.string()}, "", folder.path());
+    testing::write_file(folder / "phrase", "browser test\n");
+    const auto made = run_program(TEMBRIS_BIN,
+                                  {"report", "-g", std::to_string(GetParam()), "--phrase-file",
+                                   "phrase", "-o", page.string()},
+                                  "", folder.path());
     ASSERT_EQ(made.status, 0) << made.err;
 
     const int width = 1280;

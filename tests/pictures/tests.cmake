@@ -8,12 +8,15 @@ foreach(topic matrix_svg worked_block report_page)
     tembris_pictures picture_test_support cipher_test_fixtures)
 endforeach()
 
-# Writes a report page without the command line, for the browser test.
-add_executable(make_report ${CMAKE_CURRENT_LIST_DIR}/make_report.cpp)
-target_link_libraries(make_report PRIVATE tembris_pictures tembris_random tembris_process_end)
-
 # The page in headless Chromium; the screenshot is decoded with zlib.
 find_package(ZLIB REQUIRED)
 add_tembris_test(browser_test ${CMAKE_CURRENT_LIST_DIR}/browser_test.cpp ZLIB::ZLIB)
-target_compile_definitions(browser_test PRIVATE TEMBRIS_MAKE_REPORT="$<TARGET_FILE:make_report>")
-add_dependencies(browser_test make_report)
+target_compile_definitions(browser_test PRIVATE TEMBRIS_BIN="$<TARGET_FILE:tembris>")
+add_dependencies(browser_test tembris)
+
+# The pictures through the built program: show --format svg and report.
+add_tembris_test(command_line_pictures_test
+  ${CMAKE_CURRENT_LIST_DIR}/command_line_pictures_test.cpp
+  tembris_pictures picture_test_support cipher_test_fixtures tembris_random)
+target_compile_definitions(command_line_pictures_test PRIVATE TEMBRIS_BIN="$<TARGET_FILE:tembris>")
+add_dependencies(command_line_pictures_test tembris)
