@@ -18,7 +18,7 @@ constexpr std::string_view kStyle =
     "svg{display:block}code{font-family:monospace}"
     ".warning{background:#fdecea;border-left:4px solid #c0392b;padding:.5em 1em}"
     "table{border-collapse:collapse}td,th{border:1px solid #ddd;padding:.3em .6em;"
-    "vertical-align:top;text-align:left;white-space:nowrap}td svg{margin:.2em 0}";
+    "vertical-align:top;text-align:left}td{white-space:nowrap}td svg{margin:.2em 0}";
 
 // The step pictures stand two to a table cell beside the step's numbers.
 constexpr int32_t kStepPictureSide = 600;
@@ -57,7 +57,9 @@ std::string dimensions(const BitMatrix& m) {
 
 void append_figure(std::string& out, std::string_view attribute, std::string_view name,
                    const BitMatrix& m, std::string_view role, PictureLabel label) {
-    out += "<figure ";
+    out += "<figure id=\"";
+    out += name;
+    out += "\" ";
     out += attribute;
     out += "=\"";
     out += name;
@@ -68,6 +70,34 @@ void append_figure(std::string& out, std::string_view attribute, std::string_vie
     out += "</figcaption>";
     out += matrix_svg_element(m, label);
     out += "</figure>\n";
+}
+
+// Links within the page to every picture: the page is long, and loads nothing else.
+void append_contents(std::string& out, const WorkedBlock& worked) {
+    out += "<nav><p>Key set:";
+    const char* separator = " ";
+    for (const KeyMatrix& k : key_matrices()) {
+        out += separator;
+        out += "<a href=\"#";
+        out += k.name;
+        out += "\">";
+        out += k.name;
+        out += "</a>";
+        separator = ", ";
+    }
+    out += ".<br>Worked block:";
+    separator = " ";
+    for (const TracedVector& v : worked.vectors()) {
+        out += separator + std::string("<a href=\"#") + v.name + "\">" + v.name + "</a>";
+        separator = ", ";
+        if (v.name == "encrypted_text") {
+            out += ", <a href=\"#selected_rows\">the rows selected</a>";
+        }
+        if (v.name == "reverted_text") {
+            out += ", <a href=\"#peeling\">the peeling</a>";
+        }
+    }
+    out += ".</p></nav>\n";
 }
 
 void append_key_set(std::string& out, const Crypto& C) {
@@ -90,7 +120,7 @@ void append_peeling(std::string& out, const Crypto& C, const WorkedBlock& worked
            "parity flipped is the bit of X, and row 4n + offset of key_T_with_noise is XORed "
            "out before the next triple is read.</p>\n";
     out +=
-        "<table class=\"peeling\"><tr><th>n</th><th>bits read</th><th>offset</th>"
+        "<table id=\"peeling\" class=\"peeling\"><tr><th>n</th><th>bits read</th><th>offset</th>"
         "<th>pair written</th><th>X bit</th><th>row removed</th>"
         "<th>intermediate_text as the step reads it (triple n marked), and the row "
         "removed</th></tr>\n";
@@ -155,7 +185,8 @@ void append_worked_block(std::string& out, const Crypto& C, const WorkedBlock& w
             selection.caption = "public_key_K with the rows expanded_text selects marked";
             selection.marked_rows = worked.selected_rows();
             out +=
-                "<figure data-selection=\"public_key_K\"><figcaption>The rows of "
+                "<figure id=\"selected_rows\" data-selection=\"public_key_K\"><figcaption>The rows "
+                "of "
                 "<code>public_key_K</code> that <code>expanded_text</code> selects, one in "
                 "every row group, marked; their XOR is <code>encrypted_text</code>."
                 "</figcaption>";
@@ -188,6 +219,7 @@ std::string report_page(const Crypto& C, const WorkedBlock& worked) {
     out +=
         "<p class=\"warning\">This page holds the private key: keep it as you keep the key "
         "phrase.</p>\n";
+    append_contents(out, worked);
     append_key_set(out, C);
     append_worked_block(out, C, worked);
     out += "</body>\n</html>\n";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ TEST_P(report_page_test, page_is_self_contained_and_says_what_it_holds) {
         page.rfind("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">", 0), 0u);
     EXPECT_EQ(page.substr(page.size() - 16), "</body>\n</html>\n");
     for (const char* outside :
-         {"<script", "src=", "href=", "url(", "@import", "<link", "<img", "<iframe", "<object"}) {
+         {"<script", "src=", "url(", "@import", "<link", "<img", "<iframe", "<object"}) {
         EXPECT_EQ(page.find(outside), std::string::npos) << outside;
     }
     // The only address on the page is the SVG namespace, which loads nothing.
@@ -59,6 +60,17 @@ TEST_P(report_page_test, page_is_self_contained_and_says_what_it_holds) {
          it != std::sregex_iterator(); ++it) {
         EXPECT_EQ(it->str(), "http://www.w3.org/2000/svg");
     }
+    // Links lead only to pictures on the page itself, one to each.
+    const std::regex link("href=\"([^\"]*)\"");
+    std::set<std::string> targets;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), link);
+         it != std::sregex_iterator(); ++it) {
+        const std::string target = (*it)[1];
+        ASSERT_EQ(target[0], '#') << target;
+        EXPECT_NE(page.find(" id=\"" + target.substr(1) + "\""), std::string::npos) << target;
+        EXPECT_TRUE(targets.insert(target).second) << target;
+    }
+    EXPECT_EQ(targets.size(), 13u + 10u + 2u);
     const std::string groups = std::to_string(GetParam());
     const std::string L = std::to_string(24 * GetParam());
     EXPECT_NE(page.find("Group count <strong data-groups=\"" + groups + "\">" + groups +
@@ -78,7 +90,7 @@ TEST_P(report_page_test, every_key_matrix_in_build_order_bit_for_bit) {
     for (const KeyMatrix& k : key_matrices()) {
         const std::string name(k.name);
         const BitMatrix& m = *(C.get()->*k.member);
-        const std::string tag = "<figure data-key=\"" + name + "\">";
+        const std::string tag = "<figure id=\"" + name + "\" data-key=\"" + name + "\">";
         const size_t at = page.find(tag);
         ASSERT_NE(at, std::string::npos) << name;
         EXPECT_GT(at, previous) << name << " out of order";
@@ -106,7 +118,8 @@ TEST_P(report_page_test, worked_block_vectors_and_selected_rows) {
               std::string::npos);
     size_t previous = 0;
     for (const TracedVector& v : worked->vectors()) {
-        const size_t at = page.find("<figure data-traced=\"" + v.name + "\">");
+        const size_t at =
+            page.find("<figure id=\"" + v.name + "\" data-traced=\"" + v.name + "\">");
         ASSERT_NE(at, std::string::npos) << v.name;
         EXPECT_GT(at, previous) << v.name;
         previous = at;

@@ -20,3 +20,9 @@ add_tembris_test(command_line_pictures_test
   tembris_pictures picture_test_support cipher_test_fixtures tembris_random)
 target_compile_definitions(command_line_pictures_test PRIVATE TEMBRIS_BIN="$<TARGET_FILE:tembris>")
 add_dependencies(command_line_pictures_test tembris)
+
+# docs/pictures are remade by docs/make_pictures.sh and must not have drifted.
+add_tembris_test(docs_pictures_test ${CMAKE_CURRENT_LIST_DIR}/docs_pictures_test.cpp)
+target_compile_definitions(docs_pictures_test PRIVATE TEMBRIS_BIN="$<TARGET_FILE:tembris>"
+                           TEMBRIS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+add_dependencies(docs_pictures_test tembris)
