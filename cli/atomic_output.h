@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/byte_streams.h"
+
 namespace tembris {
 
 // Every temporary output file starts with this, in the target's own folder, so that one
@@ -18,13 +20,13 @@ constexpr const char* temporary_prefix = ".tembris-tmp-";
 // is when the process is ended by SIGINT, SIGTERM or SIGHUP. A target that exists and
 // is not a regular file (a device, a pipe) is written directly: renaming over it would
 // replace the device itself.
-class AtomicOutput {
+class AtomicOutput : public ByteSink {
   public:
     // `owner_only`: the file is readable and writable by its owner alone from creation.
     // Otherwise a replaced file keeps its permissions and a new one gets 0666 less the
     // umask, as any created file would.
     AtomicOutput(const std::string& target, bool owner_only);
-    ~AtomicOutput();
+    ~AtomicOutput() override;
     AtomicOutput(const AtomicOutput&) = delete;
     AtomicOutput& operator=(const AtomicOutput&) = delete;
 
@@ -33,7 +35,7 @@ class AtomicOutput {
     std::FILE* stream() const { return stream_; }
 
     // Throws WorkFailure naming the target and the system's reason.
-    void write(const uint8_t* bytes, size_t count);
+    void write(const uint8_t* bytes, size_t count) override;
     // Flushes, syncs and closes the file, then renames it over the target.
     void commit();
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "blockio/named_file.h"
 #include "cli/failures.h"
@@ -31,8 +32,11 @@ InputFile::InputFile(const std::string& name) : display_(display_name(name, fals
     }
 }
 
+InputFile::InputFile(std::FILE* stream, std::string display)
+    : display_(std::move(display)), stream_(stream), owned_(false) {}
+
 InputFile::~InputFile() {
-    if (stream_ != nullptr && !standard_input_) {
+    if (stream_ != nullptr && !standard_input_ && owned_) {
         std::fclose(stream_);
     }
 }

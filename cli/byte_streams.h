@@ -10,10 +10,20 @@
 
 namespace tembris {
 
+// Where a command's output bytes go: a file or standard output (cli/atomic_output.h),
+// or memory in a harness. A write that fails throws WorkFailure.
+class ByteSink {
+  public:
+    virtual ~ByteSink() = default;
+    virtual void write(const uint8_t* bytes, size_t count) = 0;
+};
+
 // Standard input for "-" (or no name), otherwise the named file, opened whole by name.
 class InputFile {
   public:
     explicit InputFile(const std::string& name);  // throws WorkFailure when it cannot open
+    // An open stream, not closed here, named `display` in messages.
+    InputFile(std::FILE* stream, std::string display);
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
@@ -36,6 +46,7 @@ class InputFile {
     std::string display_;
     std::FILE* stream_ = nullptr;
     bool standard_input_ = false;
+    bool owned_ = true;
     std::vector<uint8_t> put_back_;
 };
 

@@ -60,6 +60,35 @@ std::string selected_command(const CLI::App& app) {
     return "";
 }
 
+int write_help(const CLI::App& app, const std::vector<std::string>& names,
+               const std::vector<CLI::App*>& subcommands, const std::vector<std::string>& topics) {
+    std::string text;
+    if (topics.empty()) {
+        text = app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal);
+    } else if (topics.size() > 1) {
+        report("help takes one command, not " + std::to_string(topics.size()));
+        hint("");
+        return 2;
+    } else {
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == topics[0]) {
+                text = subcommands[i]->help(app.get_name());
+            }
+        }
+        if (text.empty()) {
+            std::string list;
+            for (const std::string& name : names) {
+                list += (list.empty() ? "" : ", ") + name;
+            }
+            report("there is no command " + topics[0] + "; the commands are " + list);
+            hint("");
+            return 2;
+        }
+    }
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int run_command_line(int argc, const char* const* argv, const char* version) {
@@ -75,9 +104,12 @@ int run_command_line(int argc, const char* const* argv, const char* version) {
         subcommands.push_back(command->add_to(app));
         names.push_back(subcommands.back()->get_name());
     }
-    std::string topic;
-    CLI::App* help = app.add_subcommand("help", "Show the help of tembris or of one command");
-    help->add_option("COMMAND", topic, "The command to explain")->check(CLI::IsMember(names));
+    app.add_subcommand("help", "Show the help of tembris or of one command");
+    // `help` is answered before parsing, so that a command's name after it is the topic
+    // rather than the start of that command.
+    if (argc >= 2 && std::string(argv[1]) == "help") {
+        return write_help(app, names, subcommands, std::vector<std::string>(argv + 2, argv + argc));
+    }
 
     try {
         app.parse(argc, argv);
@@ -96,11 +128,6 @@ int run_command_line(int argc, const char* const* argv, const char* version) {
         return 2;
     }
 
-    if (help->parsed()) {
-        const std::string text = topic.empty() ? app.help() : app.get_subcommand(topic)->help();
-        std::fputs(text.c_str(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
-    }
     for (size_t i = 0; i < commands.size(); ++i) {
         if (!subcommands[i]->parsed()) {
             continue;

@@ -2,9 +2,10 @@
 // private-key file.
 #include "cli/decrypt_command.h"
 
+#include "cli/atomic_output.h"
 #include "cli/block_pumps.h"
 #include "cli/failures.h"
-#include "cli/framed_format.h"
+#include "cli/framed_reader.h"
 #include "cli/key_file_loading.h"
 #include "cli/phrase_source.h"
 
@@ -58,26 +59,17 @@ class DecryptCommand : public Command {
             C = load_private_key_file(private_key_);
         }
         const int groups = C ? C->unpadded_length / bits_per_group : groups_;
-        bool framed = false;
-        if (!raw_) {
-            uint8_t header[framed_header_bytes];
-            const size_t n = input.read(header, sizeof header);
-            framed = starts_with_magic(header, n);
-            if (framed) {
-                check_header(input, header, n, groups);
-            } else {
-                input.put_back(header, n);
-            }
-        }
+        const bool framed = !raw_ && read_framed_header(input, groups);
         if (!C) {
             C = generate_key_set(groups_, obtain_phrase(phrase_));
         }
         AtomicOutput output(output_, false);
         Progress progress(!quiet_, input.regular_size());
+        const FastDecryptor engine(*C);
         if (framed) {
-            decrypt_framed(*C, input, output, progress);
+            decrypt_framed(engine, input, output, progress);
         } else {
-            decrypt_raw(*C, input, output, progress);
+            decrypt_raw(engine, input, output, progress);
         }
         progress.finish();
         output.commit();
@@ -85,26 +77,6 @@ class DecryptCommand : public Command {
     }
 
   private:
-    // A framed file is refused for its header before any key is generated.
-    static void check_header(const InputFile& input, const uint8_t* header, size_t count,
-                             int groups) {
-        const HeaderFields fields = parse_header(header, count);
-        if (count < framed_header_bytes) {
-            throw WorkFailure(input.name() + " is damaged: its framed header is cut short");
-        }
-        if (fields.version != framed_format_version) {
-            throw WorkFailure(input.name() + " is framed in format version " +
-                              std::to_string(fields.version) + ", which this tembris cannot read");
-        }
-        if (!fields.valid) {
-            throw WorkFailure(input.name() + " is damaged: its framed header is not valid");
-        }
-        if (fields.groups != groups) {
-            throw WorkFailure(input.name() + " was encrypted for " + std::to_string(fields.groups) +
-                              " groups, not " + std::to_string(groups));
-        }
-    }
-
     int groups_ = 0;
     PhraseOptions phrase_;
     std::string private_key_;

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include "cli/atomic_output.h"
 #include "cli/block_pumps.h"
 #include "cli/failures.h"
 #include "cli/key_file_loading.h"
@@ -61,10 +62,11 @@ class EncryptCommand : public Command {
                                         : generate_key_set(groups_, obtain_phrase(phrase_));
         AtomicOutput output(output_, false);
         Progress progress(!quiet_, input.regular_size());
+        const FastEncryptor engine(*C);
         if (raw_) {
-            encrypt_raw(*C, input, output, progress);
+            encrypt_raw(engine, input, output, progress);
         } else {
-            encrypt_framed(*C, input, output, progress);
+            encrypt_framed(engine, input, output, progress);
         }
         progress.finish();
         output.commit();
