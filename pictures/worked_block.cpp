@@ -1,6 +1,7 @@
 // One block traced through the object's own encryption and decryption, step by step.
 #include "pictures/worked_block.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "bitmatrix/matrix_ops.h"
@@ -43,7 +44,8 @@ int hex_value(char ch) {
 
 WorkedBlock::WorkedBlock(Crypto& C, const std::vector<uint8_t>& block) : block_(block) {
     BitMatrix given(1, C.unpadded_length);
-    bytes_to_vector(block_.data(), block_.size(), given);
+    const size_t block_bytes = static_cast<size_t>(C.unpadded_length / 8);
+    bytes_to_vector(block_.data(), std::min(block_.size(), block_bytes), given);
     C.set_plain_text(given);
     C.encrypt();
     vectors_.push_back({"unpadded_plain_text", copy_of(*C.unpadded_plain_text)});

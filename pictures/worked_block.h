@@ -34,7 +34,8 @@ class WorkedBlock {
   public:
     // Sets the block with set_plain_text, runs encrypt() and copies the vectors it
     // leaves, then replays the peeling, runs decrypt() and copies what it leaves.
-    // `block` must hold exactly L / 8 bytes. C keeps the last block's vectors, as after
+    // `block` holds L / 8 bytes; bytes past them are not read, and missing ones are
+    // zero. C keeps the last block's vectors, as after
     // an E and a D of that one block.
     WorkedBlock(Crypto& C, const std::vector<uint8_t>& block);
 
