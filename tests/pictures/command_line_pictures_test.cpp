@@ -17,8 +17,8 @@ namespace tembris {
 namespace {
 
 using testing::expect_picture_holds;
-using testing::known_answer;
 using testing::matrix_of;
+using testing::model_file;
 using testing::phrase_of;
 using testing::pictures_with;
 using testing::read_file;
@@ -69,7 +69,7 @@ TEST_P(command_line_pictures, show_svg_writes_each_key_matrix) {
         expect_picture_holds(pictures[0], *(C.get()->*k.member), name);
         if (name == "public_key_K") {
             // The independent model's public-key file: the same bits.
-            const auto records = testing::read_matrix_records(known_answer(groups, ".pub"));
+            const auto records = testing::read_matrix_records(model_file(groups, ".pub"));
             ASSERT_EQ(records.size(), 1u);
             EXPECT_EQ(testing::words_of(*matrix_of(pictures[0])), records[0].words);
             const auto to_stdout =
@@ -122,7 +122,7 @@ TEST_P(command_line_pictures, report_writes_the_page) {
         return found.empty() ? std::string() : unpack_block(*matrix_of(*found[0]), 3 * groups);
     };
     EXPECT_EQ(vector_bytes("unpadded_plain_text"), block);
-    EXPECT_EQ(vector_bytes("encrypted_text"), known_answer(groups, ".cipher").substr(0, bytes));
+    EXPECT_EQ(vector_bytes("encrypted_text"), model_file(groups, ".cipher").substr(0, bytes));
     EXPECT_EQ(vector_bytes("decrypted_text"), block);
     std::string lower = hex;
     for (char& ch : lower) {

@@ -17,7 +17,7 @@ namespace tembris {
 namespace {
 
 using testing::expect_picture_holds;
-using testing::known_answer;
+using testing::model_file;
 using testing::phrase_of;
 using testing::Picture;
 using testing::read_matrix_records;
@@ -156,8 +156,8 @@ TEST_P(key_set_pictures, known_answer_key_files_match_the_pictures) {
     Crypto C(static_cast<int16_t>(24 * groups));
     new_randomize(phrase_of(groups).c_str());
     C.GENERATE();
-    const auto pub = read_matrix_records(known_answer(groups, ".pub"));
-    const auto priv = read_matrix_records(known_answer(groups, ".priv"));
+    const auto pub = read_matrix_records(model_file(groups, ".pub"));
+    const auto priv = read_matrix_records(model_file(groups, ".priv"));
     ASSERT_EQ(pub.size(), 1u);
     ASSERT_EQ(priv.size(), 4u);
     const struct {

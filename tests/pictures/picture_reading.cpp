@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <regex>
 
+#include "program_run.h"
+
 namespace tembris::testing {
 
 namespace {
@@ -130,6 +132,10 @@ void expect_picture_holds(const Picture& picture, const BitMatrix& m, const std:
         }
     }
     EXPECT_EQ(picture.attributes.at("data-set-bits"), std::to_string(set));
+}
+
+std::string model_file(int groups, const std::string& extension) {
+    return read_file(test_data("vectors/g" + std::to_string(groups) + extension));
 }
 
 std::unique_ptr<BitMatrix> matrix_of(const Picture& picture) {

@@ -42,6 +42,10 @@ std::vector<const Picture*> pictures_with(const std::vector<Picture>& all, const
 // Adds a failure naming `what` and the first differing bit otherwise.
 void expect_picture_holds(const Picture& picture, const BitMatrix& m, const std::string& what);
 
+// The bytes of the independent model's file gGROUPS<extension> of the test data, e.g.
+// (3, ".pub") for vectors/g3.pub.
+std::string model_file(int groups, const std::string& extension);
+
 // The matrix a picture shows, rebuilt from its viewBox and the runs of its bits group.
 std::unique_ptr<BitMatrix> matrix_of(const Picture& picture);
 

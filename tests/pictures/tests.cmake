@@ -1,7 +1,7 @@
 # Pictures of the key set and of a worked block: the SVG form, the trace, the page.
 add_library(picture_test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/picture_reading.cpp)
 target_include_directories(picture_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
-target_link_libraries(picture_test_support PUBLIC tembris_bitmatrix GTest::gtest)
+target_link_libraries(picture_test_support PUBLIC tembris_bitmatrix tembris_test_support GTest::gtest)
 
 foreach(topic matrix_svg worked_block report_page)
   add_tembris_test(${topic}_test ${CMAKE_CURRENT_LIST_DIR}/${topic}_test.cpp

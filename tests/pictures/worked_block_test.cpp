@@ -11,13 +11,14 @@
 
 #include "cipher/crypto.h"
 #include "cipher_fixtures.h"
+#include "picture_reading.h"
 #include "program_run.h"
 #include "random/key_phrase_source.h"
 
 namespace tembris {
 namespace {
 
-using testing::known_answer;
+using testing::model_file;
 using testing::phrase_of;
 using testing::unpack_block;
 using testing::words_of;
@@ -78,9 +79,9 @@ TEST_P(worked_block, known_answer_block_encrypts_to_the_model_ciphertext) {
     const auto bytes = static_cast<int>(block_bytes());
     EXPECT_EQ(unpack_block(*worked.vector("unpadded_plain_text"), bytes), block);
     EXPECT_EQ(unpack_block(*worked.vector("encrypted_text"), bytes),
-              known_answer(groups(), ".cipher").substr(0, block_bytes()));
+              model_file(groups(), ".cipher").substr(0, block_bytes()));
     EXPECT_EQ(unpack_block(*worked.vector("decrypted_text"), bytes),
-              known_answer(groups(), ".decrypted").substr(0, block_bytes()));
+              model_file(groups(), ".decrypted").substr(0, block_bytes()));
     EXPECT_TRUE(worked.steps_agree());
 }
 
