@@ -57,10 +57,16 @@ void append_bits(std::string& out, const BitMatrix& m) {
 void append_grid(std::string& out, int32_t rows, int32_t columns) {
     std::string path;
     for (int32_t x = kGridStep; x < columns; x += kGridStep) {
-        path += "M" + std::to_string(x) + " 0V" + std::to_string(rows);
+        path += 'M';
+        path += std::to_string(x);
+        path += " 0V";
+        path += std::to_string(rows);
     }
     for (int32_t y = kGridStep; y < rows; y += kGridStep) {
-        path += "M0 " + std::to_string(y) + "H" + std::to_string(columns);
+        path += "M0 ";
+        path += std::to_string(y);
+        path += 'H';
+        path += std::to_string(columns);
     }
     if (!path.empty()) {
         out += "<path class=\"grid\" d=\"" + path +
