@@ -123,10 +123,7 @@ TEST(matrix_svg_test, screen_size_keeps_bits_visible_and_fits) {
         SCOPED_TRACE(std::to_string(shape[0]) + " x " + std::to_string(shape[1]));
         EXPECT_EQ(width * shape[0], height * shape[1]) << "bits are square";
         EXPECT_GE(width, 4 * shape[1]);
-        EXPECT_LE(std::max(width, height), std::max(1200, 4 * std::max(shape[0], shape[1])));
-        if (4 * std::max(shape[0], shape[1]) <= 1200) {
-            EXPECT_LE(std::max(width, height), 1200);
-        }
+        EXPECT_LE(std::max(width, height), 1200);
     }
 }
 
