@@ -142,7 +142,13 @@ void damaged_copy(const KeySet& keys, uint8_t how, uint8_t where, const std::vec
             file.insert(file.end(), file.end() - static_cast<ptrdiff_t>(block), file.end());
             break;
     }
-    require(!decrypt(keys, file, buffer).accepted);
+    // Blocks are encrypted one by one, so a damaged file can itself be the framed
+    // encryption of another plaintext: a plaintext that starts with zero bytes, cut
+    // after its first blocks, is the file of the empty plaintext (whose trailer is all
+    // zero bytes). What the reader accepts must then be exactly that.
+    const Reading damaged = decrypt(keys, file, buffer);
+    require(!damaged.accepted ||
+            (damaged.framed && encrypt(keys, damaged.output, false, large_buffer) == file));
 }
 
 }  // namespace

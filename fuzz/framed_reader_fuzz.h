@@ -14,7 +14,8 @@ namespace tembris::fuzz {
 //   encrypt back to it; a refused file held whole must have had nothing written;
 // - a plaintext (after two bytes that say where and how to damage it): its framed
 //   encryption must come back exactly, and once cut, extended or with one bit flipped
-//   (magic intact) it must be refused.
+//   (magic intact) it must be refused, unless it has become exactly the framed
+//   encryption of the plaintext the reader then gives.
 // Aborts when any of these fails, or when a refusal is anything but a WorkFailure.
 void framed_reader_input(const uint8_t* data, size_t size);
 

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "cli_run.h"
@@ -191,6 +193,66 @@ TEST(cli_safety_test, a_replaced_file_keeps_its_permissions_and_a_private_key_is
         fs::status(f / "new.pub").permissions() & fs::perms::all,
         fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
     EXPECT_TRUE(read_file(f / "old.priv") == g_vector(1, "priv"));
+}
+
+// The peak memory of a run, from the kernel's own account of the finished child.
+long peak_kilobytes(const std::vector<std::string>& arguments, const fs::path& folder) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        if (::chdir(folder.c_str()) != 0) ::_exit(120);
+        std::vector<char*> argv = {const_cast<char*>(TEMBRIS_BIN)};
+        for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(TEMBRIS_BIN, argv.data());
+        ::_exit(121);
+    }
+    int wstatus = 0;
+    rusage usage{};
+    ::wait4(pid, &wstatus, 0, &usage);
+    return WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0 ? usage.ru_maxrss : -1;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TEMBRIS_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TEMBRIS_UNDER_ASAN 1
+#endif
+#endif
+
+TEST(cli_safety_test, large_files_stream_through_fixed_buffers) {
+#ifdef TEMBRIS_UNDER_ASAN
+    GTEST_SKIP() << "the sanitizers' own memory would be measured";
+#endif
+    ScratchFolder f;
+    // Written a piece at a time: the child's peak counts what this process holds when it
+    // forks, so the test itself must stay small.
+    {
+        std::ofstream out(f / "plain", std::ios::binary);
+        for (unsigned piece = 0; piece < 48; ++piece) {
+            const std::string bytes = bytes_of_size(1 << 20, piece);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+    }
+    const std::string p = phrase_path(5);
+    const long encrypt = peak_kilobytes(
+        {"encrypt", "-g", "5", "--phrase-file", p, "-o", "sealed", "plain"}, f.path());
+    const long decrypt = peak_kilobytes(
+        {"decrypt", "-g", "5", "--phrase-file", p, "-o", "back", "sealed"}, f.path());
+    const long raw = peak_kilobytes(
+        {"decrypt", "--raw", "-g", "5", "--phrase-file", p, "-o", "raw", "sealed"}, f.path());
+    for (long peak : {encrypt, decrypt, raw}) {
+        EXPECT_GT(peak, 0);
+        EXPECT_LT(peak, 16 * 1024);
+    }
+    EXPECT_EQ(fs::file_size(f / "back"), 48u << 20);
+    EXPECT_EQ(
+        ::system(
+            ("cmp -s '" + (f / "plain").string() + "' '" + (f / "back").string() + "'").c_str()),
+        0);
 }
 
 }  // namespace
