@@ -106,6 +106,19 @@ void refuse_same_file(const std::string& input, const std::string& output) {
     }
 }
 
+bool one_file(const std::string& first, const std::string& second) {
+    if (first.empty() || second.empty()) {
+        return false;
+    }
+    if (first == second) {
+        return true;
+    }
+    struct stat a {
+    }, b{};
+    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 std::vector<uint8_t> read_small_file(const std::string& name, size_t limit) {
     OwnedFile file(open_named_file(name, "rb"));
     if (!file) {

@@ -53,6 +53,10 @@ class InputFile {
 // Refuses, before anything is written, an input and an output that are one file.
 void refuse_same_file(const std::string& input, const std::string& output);
 
+// True when both names are given and reach one file: the same name, or two names (links,
+// other spellings) of one existing file.
+bool one_file(const std::string& first, const std::string& second);
+
 // A whole small file (a key file), at most `limit` bytes; throws WorkFailure.
 std::vector<uint8_t> read_small_file(const std::string& name, size_t limit);
 

@@ -36,11 +36,13 @@ class DecryptCommand : public Command {
         command->add_flag("--raw", raw_,
                           "Read the input as the dialogue's E writes it and write exactly what "
                           "its D writes, zero completion included");
-        command->add_option("-o,--output", output_,
-                            "Write to OUT (standard output when omitted or '-'), replacing it "
-                            "only when all went well");
+        command
+            ->add_option("-o,--output", output_,
+                         "Write to OUT (standard output when omitted or '-'), replacing it "
+                         "only when all went well")
+            ->type_name("OUT");
         command->add_flag("-q,--quiet", quiet_, "Show no progress");
-        command->add_option("IN", input_, "The file to decrypt");
+        command->add_option("IN", input_, "The file to decrypt")->type_name("IN");
         return command;
     }
 

@@ -34,11 +34,13 @@ class EncryptCommand : public Command {
         command->add_flag("--raw", raw_,
                           "Write exactly the bytes of the dialogue's E: no header, no trailer, "
                           "the last block completed with zero bytes");
-        command->add_option("-o,--output", output_,
-                            "Write to OUT (standard output when omitted or '-'), replacing it "
-                            "only when all went well");
+        command
+            ->add_option("-o,--output", output_,
+                         "Write to OUT (standard output when omitted or '-'), replacing it "
+                         "only when all went well")
+            ->type_name("OUT");
         command->add_flag("-q,--quiet", quiet_, "Show no progress");
-        command->add_option("IN", input_, "The file to encrypt");
+        command->add_option("IN", input_, "The file to encrypt")->type_name("IN");
         return command;
     }
 

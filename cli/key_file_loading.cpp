@@ -107,6 +107,10 @@ std::unique_ptr<Crypto> load_private_key_file(const std::string& name) {
     const std::string refusal = name + " is not a private-key file";
     std::vector<uint8_t> bytes = read_small_file(name, key_file_limit);
     const int groups = groups_of_first_header(bytes, refusal);
+    // A public-key file is the first record of a private-key file and nothing more.
+    if (bytes.size() == 8 + 2 * static_cast<size_t>(word_at(bytes, 3))) {
+        throw WorkFailure(refusal + ": it holds a public key only");
+    }
     auto C = std::make_unique<Crypto>(static_cast<int16_t>(bits_per_group * groups));
     load_whole(bytes, *C, refusal, parse_private_and_public_keys, read_private_and_public_keys);
     if (!recover_A_and_inverse(*C)) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "cli/atomic_output.h"
+#include "cli/byte_streams.h"
 #include "cli/failures.h"
 #include "cli/phrase_source.h"
 #include "keystore/key_files.h"
@@ -51,7 +52,7 @@ class KeygenCommand : public Command {
         if (private_key_ == "-") {
             throw UsageFailure("the private key is written to a named file only");
         }
-        if (!private_key_.empty() && private_key_ == public_key_) {
+        if (one_file(private_key_, public_key_)) {
             throw UsageFailure("the public and the private key cannot go to one file");
         }
         const std::unique_ptr<Crypto> C = generate_key_set(groups_, obtain_phrase(phrase_));

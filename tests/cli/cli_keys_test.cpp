@@ -251,6 +251,7 @@ TEST(cli_keys_test, a_private_key_file_that_cannot_decrypt_is_refused_naming_it)
         }
     }
     damaged.emplace_back("singular", singular);
+    std::vector<std::string> reasons;
     for (const auto& [what, bytes] : damaged) {
         ScratchFolder f;
         write_file(f / "my.priv", bytes);
@@ -261,9 +262,20 @@ TEST(cli_keys_test, a_private_key_file_that_cannot_decrypt_is_refused_naming_it)
         EXPECT_EQ(r.status, 1) << what;
         EXPECT_TRUE(is_one_failure_line(r)) << what << ": " << r.err;
         EXPECT_EQ(r.err.rfind("tembris: my.priv is not a private-key file: ", 0), 0u) << r.err;
+        reasons.push_back(r.err.substr(r.err.rfind(": ") + 2));
         EXPECT_EQ(read_file(f / "out"), "old");
         EXPECT_EQ(folder_names(f.path()), (std::vector<std::string>{"my.priv", "out"}));
     }
+    // Each refusal says what is wrong with the file.
+    EXPECT_EQ(reasons, (std::vector<std::string>{
+                           "it ends inside a key\n",
+                           "it has bytes after its keys\n",
+                           "it holds a public key only\n",
+                           "its key_Jumble is not a permutation\n",
+                           "its key_T_with_noise holds no invertible A\n",
+                           "its key_T_with_noise holds no invertible A\n",
+                           "its key_T_with_noise holds no invertible A\n",
+                       }));
 }
 
 }  // namespace

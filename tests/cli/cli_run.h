@@ -20,16 +20,23 @@ inline std::string vector_path(const std::string& name) {
     return test_data("vectors/" + name).string();
 }
 
-inline std::string phrase_path(int groups) {
-    return vector_path("g" + std::to_string(groups) + ".phrase");
+// "gN.kind", built a piece at a time (GCC 12 warns wrongly about "g" + std::to_string).
+inline std::string vector_name(int groups, const std::string& kind) {
+    std::string name = "g";
+    name += std::to_string(groups);
+    name += '.';
+    name += kind;
+    return name;
 }
+
+inline std::string phrase_path(int groups) { return vector_path(vector_name(groups, "phrase")); }
 
 inline std::string vector_bytes(const std::string& name) {
     return read_file(test_data("vectors/" + name));
 }
 
 inline std::string g_vector(int groups, const std::string& kind) {
-    return vector_bytes("g" + std::to_string(groups) + "." + kind);
+    return vector_bytes(vector_name(groups, kind));
 }
 
 // The phrase of a known-answer vector: its first line.

@@ -64,8 +64,10 @@ TEST(cli_show_test, named_members_come_in_the_order_named_under_their_own_labels
     const ProgramResult identity = tembris_cli(show(1, {"key_I"}), f.path());
     std::string rows;
     for (int i = 0; i < 24; ++i) {
-        rows += "\n" + std::string(static_cast<size_t>(i), '0') + "1" +
-                std::string(static_cast<size_t>(23 - i), '0');
+        std::string row(24, '0');
+        row[static_cast<size_t>(i)] = '1';
+        rows += '\n';
+        rows += row;
     }
     EXPECT_EQ(identity.out, "\nkey_I is" + rows + "\n");
 }

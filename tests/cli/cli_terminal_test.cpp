@@ -42,6 +42,20 @@ TEST(cli_terminal_test, an_empty_answer_is_the_empty_phrase) {
     EXPECT_TRUE(r.echo_after);
 }
 
+TEST(cli_terminal_test, interrupted_at_the_prompt_the_terminal_echoes_again) {
+    ScratchFolder f;
+    TerminalRun run;
+    run.arguments = {"keygen", "-g", "1", "-o", "key.pub"};
+    run.folder = f.path();
+    run.wait_for = "Key phrase: ";
+    run.typed = "half a phr\x03";  // Ctrl-C, which the terminal turns into SIGINT
+    const TerminalResult r = run_on_terminal(run);
+    EXPECT_EQ(r.status, -1);  // ended by the signal
+    EXPECT_EQ(r.screen.find("half"), std::string::npos);
+    EXPECT_TRUE(r.echo_after);
+    EXPECT_EQ(folder_names(f.path()), std::vector<std::string>{});
+}
+
 TEST(cli_terminal_test, ciphertext_is_never_written_to_a_terminal) {
     ScratchFolder f;
     for (const auto& arguments : std::vector<std::vector<std::string>>{

@@ -10,6 +10,7 @@ TEST(cli_usage_test, usage_errors_give_status_2_and_one_tembris_line) {
     ScratchFolder f;
     write_file(f / "plain", "text");
     const std::string p1 = phrase_path(1);
+    std::filesystem::create_hard_link(f / "plain", f / "same");
     struct Case {
         std::vector<std::string> arguments;
         std::string first_line;  // the whole first line of the error stream
@@ -40,6 +41,8 @@ TEST(cli_usage_test, usage_errors_give_status_2_and_one_tembris_line) {
          "--phrase-fd or --phrase-env"},
         {{"keygen", "-g", "1", "--phrase-file", p1, "-o", "k", "--private-key-out", "k"},
          "tembris: the public and the private key cannot go to one file"},
+        {{"keygen", "-g", "1", "--phrase-file", p1, "-o", "./plain", "--private-key-out", "same"},
+         "tembris: the public and the private key cannot go to one file"},
         {{"keygen", "-g", "1", "--phrase-file", p1, "-o", "k", "--private-key-out", "-"},
          "tembris: the private key is written to a named file only"},
         {{"show", "-g", "1", "--phrase-file", p1, "--format", "svgz"}, ""},
@@ -59,7 +62,8 @@ TEST(cli_usage_test, usage_errors_give_status_2_and_one_tembris_line) {
             EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.first_line) << all;
         }
     }
-    EXPECT_EQ((folder_names(f.path())), (std::vector<std::string>{"plain"}));
+    EXPECT_EQ((folder_names(f.path())), (std::vector<std::string>{"plain", "same"}));
+    EXPECT_EQ(read_file(f / "plain"), "text");
 }
 
 TEST(cli_usage_test, the_hint_names_the_command_that_was_misused) {

@@ -23,8 +23,9 @@ bool is_identity(const BitMatrix& M) {
 
 TEST(private_key_recovery_test, the_recovered_A_is_the_one_the_phrase_generates) {
     for (int g = 1; g <= 5; ++g) {
-        const std::string name =
-            testing::test_data("vectors/g" + std::to_string(g) + ".priv").string();
+        std::string name = testing::test_data("vectors/g").string();
+        name += std::to_string(g);
+        name += ".priv";
         const std::unique_ptr<Crypto> loaded = load_private_key_file(name);
         ASSERT_TRUE(loaded);
         BitMatrix product(loaded->A->number_of_rows, loaded->A->number_of_columns);

@@ -1,0 +1,133 @@
+// The command line's framed form against the dialogue's buffered streams, over the same
+// bytes in memory: the framed loops must keep the speed of E and D.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "blockio/block_streams.h"
+#include "cipher/crypto.h"
+#include "cipher/fast_decryption.h"
+#include "cipher/fast_encryption.h"
+#include "cli/block_pumps.h"
+#include "cli/framed_reader.h"
+#include "cli/phrase_source.h"
+
+namespace {
+
+using namespace tembris;
+
+constexpr size_t file_bytes = size_t{8} << 20;
+
+std::vector<uint8_t> random_bytes(size_t count) {
+    std::vector<uint8_t> data(count);
+    uint32_t x = 12345;
+    for (auto& b : data) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(x >> 16);
+    }
+    return data;
+}
+
+// Discards what it is given, as fast as it can.
+class NullSink : public ByteSink {
+  public:
+    void write(const uint8_t*, size_t count) override { written += count; }
+    size_t written = 0;
+};
+
+class MemorySink : public ByteSink {
+  public:
+    void write(const uint8_t* bytes, size_t count) override {
+        kept.insert(kept.end(), bytes, bytes + count);
+    }
+    std::vector<uint8_t> kept;
+};
+
+struct Setup {
+    explicit Setup(int groups)
+        : C(generate_key_set(groups, "benchmark phrase")),
+          encryptor(*C),
+          decryptor(*C),
+          plain(random_bytes(file_bytes)) {
+        std::FILE* in = ::fmemopen(plain.data(), plain.size(), "rb");
+        InputFile input(in, "plain");
+        Progress quiet(false, std::nullopt);
+        MemorySink sink;
+        encrypt_framed(encryptor, input, sink, quiet);
+        std::fclose(in);
+        framed = sink.kept;
+    }
+    std::unique_ptr<Crypto> C;
+    FastEncryptor encryptor;
+    FastDecryptor decryptor;
+    std::vector<uint8_t> plain;
+    std::vector<uint8_t> framed;
+};
+
+Setup& setup(int groups) {
+    static std::unique_ptr<Setup> made[5];
+    auto& s = made[groups - 1];
+    if (!s) {
+        s = std::make_unique<Setup>(groups);
+    }
+    return *s;
+}
+
+void framed_encrypt(benchmark::State& state) {
+    Setup& s = setup(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::FILE* in = ::fmemopen(s.plain.data(), s.plain.size(), "rb");
+        InputFile input(in, "plain");
+        Progress quiet(false, std::nullopt);
+        NullSink sink;
+        encrypt_framed(s.encryptor, input, sink, quiet);
+        std::fclose(in);
+        benchmark::DoNotOptimize(sink.written);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file_bytes));
+}
+
+void framed_decrypt(benchmark::State& state) {
+    Setup& s = setup(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        std::FILE* in = ::fmemopen(s.framed.data(), s.framed.size(), "rb");
+        InputFile input(in, "framed");
+        Progress quiet(false, std::nullopt);
+        NullSink sink;
+        read_framed_header(input, static_cast<int>(state.range(0)));
+        decrypt_framed(s.decryptor, input, sink, quiet);
+        std::fclose(in);
+        benchmark::DoNotOptimize(sink.written);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file_bytes));
+}
+
+// The dialogue's E and D: the buffered streams over stdio, output to /dev/null.
+void dialogue_stream(benchmark::State& state, bool encrypting) {
+    Setup& s = setup(static_cast<int>(state.range(0)));
+    std::FILE* out = std::fopen("/dev/null", "wb");
+    for (auto _ : state) {
+        std::vector<uint8_t>& bytes = encrypting ? s.plain : s.framed;
+        std::FILE* in = ::fmemopen(bytes.data(), bytes.size(), "rb");
+        const StreamResult r =
+            encrypting ? fast_encrypt_stream(*s.C, in, out) : fast_decrypt_stream(*s.C, in, out);
+        std::fclose(in);
+        benchmark::DoNotOptimize(r.write_ok);
+    }
+    std::fclose(out);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file_bytes));
+}
+
+void dialogue_encrypt(benchmark::State& state) { dialogue_stream(state, true); }
+void dialogue_decrypt(benchmark::State& state) { dialogue_stream(state, false); }
+
+}  // namespace
+
+BENCHMARK(framed_encrypt)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(dialogue_encrypt)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(framed_decrypt)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(dialogue_decrypt)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
