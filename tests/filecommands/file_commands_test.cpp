@@ -213,6 +213,60 @@ TEST(file_commands_test, failed_reads_and_writes_are_reported_and_the_dialogue_g
     EXPECT_EQ(fs::file_size(folder / "cipher"), 10002u);
 }
 
+// One name for both files, or an output that is a link to the input, would empty the
+// input before it was read: the command says so, writes nothing and the menu goes on.
+TEST(file_commands_test, input_and_output_the_same_file_is_refused_and_kept) {
+    ScratchFolder folder;
+    const std::string original(1000, 'q');
+    const std::string plain = (folder / "plain").string();
+    const std::string link = (folder / "link").string();
+    write_file(plain, original);
+    fs::create_symlink(plain, link);
+    const std::string relative = (folder / "." / "plain").string();
+    const auto C = keyed_from_vector(2);
+    const auto result = run_in_child(
+        [&] {
+            C->ENCRYPT();  // the same name
+            C->DECRYPT();  // the same name
+            C->ENCRYPT();  // a link to the input
+            C->DECRYPT();  // another spelling of the same path
+            // Nothing ran: the vectors are those of a fresh key set.
+            for (BitMatrix* V : {C->unpadded_plain_text, C->plain_text, C->expanded_text,
+                                 C->encrypted_text, C->reverted_text, C->decrypted_text}) {
+                for (int16_t w = 0; w < V->matrix_size; ++w) {
+                    if (V->bm[w] != 0) {
+                        std::printf("[vector changed]");
+                    }
+                }
+            }
+        },
+        plain + " " + plain + "\n" + plain + " " + plain + "\n" + plain + " " + link + "\n" +
+            plain + " " + relative + "\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, encrypt_in + encrypt_out + decrypt_in + decrypt_out + encrypt_in +
+                              encrypt_out + decrypt_in + decrypt_out);
+    EXPECT_EQ(result.err, "Input and output are the same file " + plain +
+                              "\nInput and output are the same file " + plain +
+                              "\nInput and output are the same file " + link +
+                              "\nInput and output are the same file " + relative + "\n");
+    EXPECT_EQ(read_file(plain), original);
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
+// A different file of the same content is no reason to refuse.
+TEST(file_commands_test, an_existing_other_output_is_still_overwritten) {
+    ScratchFolder folder;
+    write_file(folder / "plain", "abcdef");
+    write_file(folder / "copy", "abcdef");
+    const auto C = keyed_from_vector(1);
+    const auto result = run_in_child([&] { C->ENCRYPT(); }, (folder / "plain").string() + " " +
+                                                                (folder / "copy").string() + "\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(fs::file_size(folder / "copy"), 6u);
+    EXPECT_NE(read_file(folder / "copy"), "abcdef");
+}
+
 TEST(file_commands_test, end_of_input_at_a_name_ends_the_run_with_status_1) {
     ScratchFolder folder;
     write_file(folder / "input", "abc");

@@ -392,8 +392,10 @@ TEST(key_files_test, failed_writes_and_reads_are_reported) {
     const std::vector<Case> cases = {
         {SAVE, "/dev/full", public_prompt + "\nCouldn't write output file /dev/full\n", ""},
         {HIDE, "/dev/full", private_prompt + "\nCouldn't write output file /dev/full\n", ""},
-        {USE, directory, public_prompt, "Couldn't read input file " + directory + "\n"},
-        {RETRIEVE, directory, private_prompt, "Couldn't read input file " + directory + "\n"},
+        // A read error is a key-file dialogue message too: standard output, line end first.
+        {USE, directory, public_prompt + "\nCouldn't read input file " + directory + "\n", ""},
+        {RETRIEVE, directory, private_prompt + "\nCouldn't read input file " + directory + "\n",
+         ""},
     };
     for (const Case& c : cases) {
         const DialogueRun run = run_dialogue(c.dialogue, 1, c.answer + "\n");
