@@ -7,3 +7,7 @@ foreach(topic crypto invertible_pair structure_generators key_assembly block_cip
   add_tembris_test(${topic}_test ${CMAKE_CURRENT_LIST_DIR}/${topic}_test.cpp
     tembris_cipher cipher_test_fixtures)
 endforeach()
+
+# The table-driven engines, held to the object's block operations.
+add_tembris_test(fast_engine_test ${CMAKE_CURRENT_LIST_DIR}/fast_engine_test.cpp
+  tembris_cipher tembris_test_block_runs)

@@ -9,8 +9,10 @@
 
 #include "child_run.h"
 #include "cipher/crypto.h"
-#include "platform/console_input.h"
+#include "dialogue_texts.h"
 #include "keystore/key_files.h"
+#include "known_key_sets.h"
+#include "platform/console_input.h"
 #include "program_run.h"
 #include "random/key_phrase_source.h"
 
@@ -18,33 +20,22 @@ namespace tembris {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::keyed;
+using testing::keyed_from_vector;
 using testing::read_file;
 using testing::run_in_child;
 using testing::ScratchFolder;
 using testing::test_data;
 using testing::write_file;
 
-const std::string encrypt_in = "Please enter the name of the file to be encrypted: ";
-const std::string encrypt_out = "Please enter the name of the file to store the encrypted text: ";
-const std::string decrypt_in = "Please enter the name of the file to be decrypted: ";
-const std::string decrypt_out = "Please enter the name of the file to store the decrypted text: ";
-const std::string input_ended = "\nStandard input ended before the answer was given\n";
+const std::string& encrypt_in = testing::ENCRYPT_IN;
+const std::string& encrypt_out = testing::ENCRYPT_OUT;
+const std::string& decrypt_in = testing::DECRYPT_IN;
+const std::string& decrypt_out = testing::DECRYPT_OUT;
+const std::string& input_ended = testing::INPUT_ENDED;
 
 std::string vector_path(int groups, const std::string& kind) {
-    return test_data("vectors/g" + std::to_string(groups) + "." + kind).string();
-}
-
-std::unique_ptr<Crypto> keyed(int groups, const std::string& phrase) {
-    auto C = std::make_unique<Crypto>(static_cast<int16_t>(24 * groups));
-    new_randomize(phrase.c_str());
-    C->GENERATE();
-    return C;
-}
-
-std::unique_ptr<Crypto> keyed_from_vector(int groups) {
-    std::string phrase = read_file(vector_path(groups, "phrase"));
-    phrase.pop_back();
-    return keyed(groups, phrase);
+    return testing::g_path(groups, kind).string();
 }
 
 void encrypt_then_decrypt(Crypto& C) {
