@@ -1,0 +1,28 @@
+# `cpack --config build/CPackConfig.cmake` makes a Debian package of what the install rules
+# put under /usr. Its library dependencies are read from the programs by dpkg-shlibdeps.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tembris)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "TEMBRIS developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "study program for a public-key block cipher built from matrices over GF(2)")
+# The first line is the synopsis; CPack indents the rest and marks the empty line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "study program for a public-key block cipher built from matrices over GF(2)
+TEMBRIS derives a whole key set, exactly and deterministically, from a block
+of 1 to 5 groups of 24 bits and a key phrase. The dialogue and the command
+line save and load keys, encrypt and decrypt files and print the key matrices;
+tembris-diag runs the diagnostic routines.
+
+TEMBRIS is for study: it is not meant to protect real secrets.")
+set(TEMBRIS_PACKAGE_MAINTAINER "TEMBRIS developers <tembris@invalid>"
+    CACHE STRING "Maintainer field of the Debian package")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TEMBRIS_PACKAGE_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)
+include(CPack)
