@@ -6,10 +6,10 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "TEMBRIS developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "study program for a public-key block cipher built from matrices over GF(2)")
-# The first line is the synopsis; CPack indents the rest and marks the empty line.
+# CPack puts the summary above this text as the synopsis, indents the lines and marks the
+# empty one.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "study program for a public-key block cipher built from matrices over GF(2)
-TEMBRIS derives a whole key set, exactly and deterministically, from a block
+    "TEMBRIS derives a whole key set, exactly and deterministically, from a block
 of 1 to 5 groups of 24 bits and a key phrase. The dialogue and the command
 line save and load keys, encrypt and decrypt files and print the key matrices;
 tembris-diag runs the diagnostic routines.
