@@ -1,5 +1,10 @@
-# The product as a user installs it: the install tree and the programs run from it, the
-# bash completion, and the manual pages when mandoc is there to check them.
+# The product as a user builds and installs it: the configure without the test libraries,
+# the install tree and the programs run from it, the bash completion, and the manual pages
+# when mandoc is there to check them.
+add_test(NAME configure_test
+         COMMAND ${CMAKE_COMMAND} -E env CXX=${CMAKE_CXX_COMPILER}
+                 bash ${CMAKE_CURRENT_LIST_DIR}/configure_test.sh ${CMAKE_COMMAND} ${CMAKE_CTEST_COMMAND}
+                 ${PROJECT_SOURCE_DIR})
 add_test(NAME install_test
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${CMAKE_COMMAND}
                  ${PROJECT_BINARY_DIR} ${PROJECT_VERSION} ${CMAKE_CURRENT_LIST_DIR}/../data/vectors)
