@@ -2,20 +2,12 @@
 // elementary operations, so the same draws always rebuild the same pair.
 #include "cipher/invertible_pair.h"
 
+#include <bit>
 #include <cstdio>
 
 #include "bitmatrix/process_end.h"
 
 namespace tembris {
-
-IndexPair draw_distinct_pair(RandomSource specified_rand, int16_t n) {
-    const auto k = static_cast<int16_t>(abs(specified_rand()) % n);
-    int16_t l = k;
-    while (l == k) {
-        l = static_cast<int16_t>(abs(specified_rand()) % n);
-    }
-    return {k, l};
-}
 
 void make_pair(BitMatrix& MorA, BitMatrix& MorA_inverse, RandomSource specified_rand,
                BitMatrix& Work) {
@@ -32,15 +24,23 @@ void make_pair(BitMatrix& MorA, BitMatrix& MorA_inverse, RandomSource specified_
     Work.reset();
     Work.identitize();
     const auto steps = static_cast<int16_t>(n * n);
+    const DistinctPairDrawer draw(specified_rand, n);
     for (int16_t step = 0; step < steps; ++step) {
-        const IndexPair p = draw_distinct_pair(specified_rand, n);
+        const IndexPair p = draw.next();
         MorA.xor_row(p.k, p.l);
         Work.xor_row(p.l, p.k);
     }
+    // MorA_inverse is Work transposed; only the set bits of a row need a visit.
     for (int16_t j = 0; j < n; ++j) {
-        for (int16_t k = 0; k < n; ++k) {
-            if (Work.test_bit_set(j, k)) {
-                MorA_inverse.set_matrix_bit(k, j);
+        const BitMatrixType* row = Work.bm + j * Work.row_width;
+        for (int16_t w = 0; w < Work.row_width; ++w) {
+            unsigned bits = row[w];
+            while (bits != 0) {
+                const auto k = static_cast<int16_t>(16 * w + std::countr_zero(bits));
+                bits &= bits - 1;
+                if (k < n) {
+                    MorA_inverse.set_matrix_bit(k, j);
+                }
             }
         }
     }

@@ -18,10 +18,4 @@ int16_t rand() {
 
 void randomize() { srand(static_cast<uint16_t>(std::time(nullptr))); }
 
-int16_t abs(int16_t value) {
-    return value < 0
-               ? static_cast<int16_t>(static_cast<uint16_t>(0u - static_cast<uint16_t>(value)))
-               : value;
-}
-
 }  // namespace tembris

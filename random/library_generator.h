@@ -14,6 +14,10 @@ int16_t rand();             // state := state * 22695477 + 1; draw = (state >> 1
 void randomize();           // srand from the low 16 bits of the calendar time in seconds
 
 // 16-bit absolute value: abs(-32768) stays -32768, as the key derivation expects.
-int16_t abs(int16_t value);
+inline int16_t abs(int16_t value) {
+    return value < 0
+               ? static_cast<int16_t>(static_cast<uint16_t>(0u - static_cast<uint16_t>(value)))
+               : value;
+}
 
 }  // namespace tembris
