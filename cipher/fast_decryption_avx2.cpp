@@ -1,0 +1,150 @@
+// The AVX2 decryption kernel, compiled for AVX2 and run only where the processor has it:
+// [state chunk 0 | state chunk 1 | block chunk 0 | block chunk 1] in one 256-bit register,
+// so that a peeling step is one load and one XOR. It uses no inline code shared with
+// other sources, so nothing compiled for AVX2 can be picked for them by the linker.
+#include "cipher/x86_64.h"
+
+#if TEMBRIS_X86_64
+
+#include <immintrin.h>
+
+#include <cstring>
+#include <utility>
+
+#include "cipher/decryption_layout.h"
+#include "cipher/fast_decryption_kernels.h"
+
+namespace tembris {
+
+namespace {
+
+namespace layout = decryption_layout;
+
+// Field (x >> SHIFT) & (2^BITS - 1), already multiplied by 2^SCALE: a byte offset into a
+// table of 2^SCALE-byte entries, one shift and one AND.
+template <int SHIFT, int BITS, int SCALE>
+inline size_t scaled_field(uint64_t x) {
+    constexpr uint64_t mask = ((uint64_t{1} << BITS) - 1) << SCALE;
+    if constexpr (SHIFT >= SCALE) {
+        return static_cast<size_t>((x >> (SHIFT - SCALE)) & mask);
+    } else {
+        return static_cast<size_t>((x << (SCALE - SHIFT)) & mask);
+    }
+}
+
+inline uint64_t load_u64(const uint8_t* p) {
+    uint64_t x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
+}
+
+// The byte tables' 16-byte entries, two accumulators so that the loads overlap.
+template <int G>
+inline __m128i reverted(const uint64_t* bytes_table, const uint8_t* block) {
+    constexpr int B = layout::block_bytes(G);
+    const uint64_t first = load_u64(block);
+    const uint64_t last = load_u64(block + B - 8);
+    const char* base = reinterpret_cast<const char*>(bytes_table);
+    __m128i even = _mm_setzero_si128();
+    __m128i odd = _mm_setzero_si128();
+    [&]<size_t... K>(std::index_sequence<K...>) {
+        (
+            [&] {
+                constexpr int k = static_cast<int>(K);
+                size_t offset;
+                if constexpr (k < 8) {
+                    offset = scaled_field<8 * k, 8, 4>(first);
+                } else {
+                    offset = scaled_field<8 * (k - (B - 8)), 8, 4>(last);
+                }
+                const __m128i entry = _mm_load_si128(
+                    reinterpret_cast<const __m128i*>(base + size_t{k} * 256 * 16 + offset));
+                if constexpr (k % 2 == 0) {
+                    even = _mm_xor_si128(even, entry);
+                } else {
+                    odd = _mm_xor_si128(odd, entry);
+                }
+            }(),
+            ...);
+    }
+    (std::make_index_sequence<B>{});
+    return _mm_xor_si128(even, odd);
+}
+
+template <int G, int NB>
+inline void decrypt_side_by_side(const DecryptionTableView& t, const uint8_t* in, uint8_t* out) {
+    constexpr int B = layout::block_bytes(G);
+    const char* steps = reinterpret_cast<const char*>(t.steps);
+    __m256i both[NB];
+    for (int b = 0; b < NB; ++b) {
+        both[b] = _mm256_zextsi128_si256(reverted<G>(t.bytes, in + b * B));
+    }
+    [&]<size_t... M>(std::index_sequence<M...>) {
+        (
+            [&] {
+                constexpr int m = static_cast<int>(M);
+                for (int b = 0; b < NB; ++b) {
+                    if constexpr (m == layout::last_step_of_chunk_0 + 1) {
+                        // State chunk 1 to the low lane; the block chunks stay put.
+                        both[b] = _mm256_permute4x64_epi64(both[b], 0xE1);
+                    }
+                    const auto read =
+                        static_cast<uint64_t>(_mm_cvtsi128_si64(_mm256_castsi256_si128(both[b])));
+                    const char* entry =
+                        steps + size_t{m} * layout::slot_values * 32 +
+                        scaled_field<layout::slot_shift(m), layout::slot_bits, 5>(read);
+                    both[b] = _mm256_xor_si256(
+                        both[b], _mm256_load_si256(reinterpret_cast<const __m256i*>(entry)));
+                }
+            }(),
+            ...);
+    }
+    (std::make_index_sequence<layout::steps(G)>{});
+    for (int b = 0; b < NB; ++b) {
+        const __m128i block = _mm256_extracti128_si256(both[b], 1);
+        const auto c0 = static_cast<uint64_t>(_mm_cvtsi128_si64(block));
+        const auto c1 = static_cast<uint64_t>(_mm_extract_epi64(block, 1));
+        // Two overlapping 8-byte stores: bytes 0 ... 7 and the last eight.
+        const uint64_t last = (c0 >> (8 * (B - 8))) | (c1 << (8 * (16 - B)));
+        std::memcpy(out + b * B, &c0, 8);
+        std::memcpy(out + b * B + B - 8, &last, 8);
+    }
+}
+
+template <int G>
+void decrypt_run(const DecryptionTableView& t, const uint8_t* in, uint8_t* out, size_t blocks) {
+    constexpr int side = 12;
+    constexpr size_t stride = layout::block_bytes(G);
+    size_t i = 0;
+    for (; i + side <= blocks; i += side) {
+        decrypt_side_by_side<G, side>(t, in + i * stride, out + i * stride);
+    }
+    for (; i < blocks; ++i) {
+        decrypt_side_by_side<G, 1>(t, in + i * stride, out + i * stride);
+    }
+}
+
+}  // namespace
+
+void decrypt_blocks_avx2(const DecryptionTableView& t, const uint8_t* in, uint8_t* out,
+                         size_t blocks) {
+    switch (t.groups) {
+        case 3:
+            decrypt_run<3>(t, in, out, blocks);
+            break;
+        case 4:
+            decrypt_run<4>(t, in, out, blocks);
+            break;
+        case 5:
+            decrypt_run<5>(t, in, out, blocks);
+            break;
+        default:
+            // One state chunk and one block chunk already share one 128-bit register.
+            decrypt_blocks_sse2(t, in, out, blocks);
+            break;
+    }
+}
+
+}  // namespace tembris
+
+#endif
