@@ -3,7 +3,7 @@
 
 #include "cipher/block_lengths.h"
 #include "cipher/fast_decryption_kernels.h"
-#include "cipher/x86_64.h"
+#include "cipher/kernel_target.h"
 
 namespace tembris {
 

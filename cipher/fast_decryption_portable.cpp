@@ -5,6 +5,7 @@
 #include "cipher/block_chunks.h"
 #include "cipher/decryption_layout.h"
 #include "cipher/fast_decryption_kernels.h"
+#include "cipher/kernel_target.h"
 
 namespace tembris {
 
@@ -13,8 +14,9 @@ namespace {
 namespace layout = decryption_layout;
 
 template <int G, int M, int NB>
-inline void peel_step(const DecryptionTableView& t, uint64_t (&state)[NB][layout::state_chunks(G)],
-                      uint64_t (&block)[NB][layout::block_chunks(G)]) {
+TEMBRIS_ALWAYS_INLINE void peel_step(const DecryptionTableView& t,
+                                     uint64_t (&state)[NB][layout::state_chunks(G)],
+                                     uint64_t (&block)[NB][layout::block_chunks(G)]) {
     constexpr int S = layout::state_chunks(G);
     constexpr int W = layout::block_chunks(G);
     constexpr int E = layout::entry_words(G);
@@ -37,14 +39,17 @@ inline void peel_step(const DecryptionTableView& t, uint64_t (&state)[NB][layout
 }
 
 template <int G, int NB, size_t... M>
-inline void peel_all(const DecryptionTableView& t, uint64_t (&state)[NB][layout::state_chunks(G)],
-                     uint64_t (&block)[NB][layout::block_chunks(G)], std::index_sequence<M...>) {
+TEMBRIS_ALWAYS_INLINE void peel_all(const DecryptionTableView& t,
+                                    uint64_t (&state)[NB][layout::state_chunks(G)],
+                                    uint64_t (&block)[NB][layout::block_chunks(G)],
+                                    std::index_sequence<M...>) {
     (peel_step<G, static_cast<int>(M), NB>(t, state, block), ...);
 }
 
 // NB independent blocks side by side, so that their peeling chains overlap in time.
 template <int G, int NB>
-inline void decrypt_side_by_side(const DecryptionTableView& t, const uint8_t* in, uint8_t* out) {
+TEMBRIS_ALWAYS_INLINE void decrypt_side_by_side(const DecryptionTableView& t, const uint8_t* in,
+                                                uint8_t* out) {
     constexpr int S = layout::state_chunks(G);
     constexpr int bytes = layout::block_bytes(G);
     uint64_t state[NB][S] = {};

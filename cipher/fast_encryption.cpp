@@ -6,8 +6,8 @@
 #include "cipher/block_chunks.h"
 #include "cipher/block_lengths.h"
 #include "cipher/fast_encryption_kernels.h"
+#include "cipher/kernel_target.h"
 #include "cipher/pair_mapping.h"
-#include "cipher/x86_64.h"
 
 namespace tembris {
 

@@ -1,6 +1,6 @@
 // The SSE2 encryption kernel (x86-64): one 16-byte XOR with a memory operand per byte of
 // the block, the byte offsets cut from 64-bit loads of the block, two accumulators.
-#include "cipher/x86_64.h"
+#include "cipher/kernel_target.h"
 
 #if TEMBRIS_X86_64
 

@@ -1,7 +1,7 @@
 // Which block kernels this machine runs.
 #include "cipher/kernels.h"
 
-#include "cipher/x86_64.h"
+#include "cipher/kernel_target.h"
 
 namespace tembris {
 
