@@ -9,6 +9,56 @@
 
 namespace tembris {
 
+namespace {
+
+// The n^2 random row additions, recorded transposed in Work. With the row width W fixed
+// at compile time each addition is a few whole-register XORs.
+template <int W>
+void add_random_rows(BitMatrix& MorA, BitMatrix& Work, const DistinctPairDrawer& draw,
+                     int16_t steps) {
+    for (int16_t step = 0; step < steps; ++step) {
+        const IndexPair p = draw.next();
+        xor_words(MorA.bm + p.k * W, MorA.bm + p.l * W, W);
+        xor_words(Work.bm + p.l * W, Work.bm + p.k * W, W);
+    }
+}
+
+void add_random_rows_any_width(BitMatrix& MorA, BitMatrix& Work, const DistinctPairDrawer& draw,
+                               int16_t steps) {
+    const int16_t width = MorA.row_width == Work.row_width ? MorA.row_width : 0;
+    switch (width) {
+        case 1:
+            add_random_rows<1>(MorA, Work, draw, steps);
+            break;
+        case 2:
+            add_random_rows<2>(MorA, Work, draw, steps);
+            break;
+        case 3:
+            add_random_rows<3>(MorA, Work, draw, steps);
+            break;
+        case 4:
+            add_random_rows<4>(MorA, Work, draw, steps);
+            break;
+        case 5:
+            add_random_rows<5>(MorA, Work, draw, steps);
+            break;
+        case 6:
+            add_random_rows<6>(MorA, Work, draw, steps);
+            break;
+        case 7:
+            add_random_rows<7>(MorA, Work, draw, steps);
+            break;
+        case 8:
+            add_random_rows<8>(MorA, Work, draw, steps);
+            break;
+        default:
+            add_random_rows_any_width(MorA, Work, draw, steps);
+            break;
+    }
+}
+
+}  // namespace
+
 void make_pair(BitMatrix& MorA, BitMatrix& MorA_inverse, RandomSource specified_rand,
                BitMatrix& Work) {
     if (MorA.number_of_rows != MorA.number_of_columns ||
@@ -25,10 +75,35 @@ void make_pair(BitMatrix& MorA, BitMatrix& MorA_inverse, RandomSource specified_
     Work.identitize();
     const auto steps = static_cast<int16_t>(n * n);
     const DistinctPairDrawer draw(specified_rand, n);
-    for (int16_t step = 0; step < steps; ++step) {
-        const IndexPair p = draw.next();
-        MorA.xor_row(p.k, p.l);
-        Work.xor_row(p.l, p.k);
+    const int16_t width = MorA.row_width == Work.row_width ? MorA.row_width : 0;
+    switch (width) {
+        case 1:
+            add_random_rows<1>(MorA, Work, draw, steps);
+            break;
+        case 2:
+            add_random_rows<2>(MorA, Work, draw, steps);
+            break;
+        case 3:
+            add_random_rows<3>(MorA, Work, draw, steps);
+            break;
+        case 4:
+            add_random_rows<4>(MorA, Work, draw, steps);
+            break;
+        case 5:
+            add_random_rows<5>(MorA, Work, draw, steps);
+            break;
+        case 6:
+            add_random_rows<6>(MorA, Work, draw, steps);
+            break;
+        case 7:
+            add_random_rows<7>(MorA, Work, draw, steps);
+            break;
+        case 8:
+            add_random_rows<8>(MorA, Work, draw, steps);
+            break;
+        default:
+            add_random_rows_any_width(MorA, Work, draw, steps);
+            break;
     }
     // MorA_inverse is Work transposed; only the set bits of a row need a visit.
     for (int16_t j = 0; j < n; ++j) {
