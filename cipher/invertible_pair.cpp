@@ -25,35 +25,10 @@ void add_random_rows(BitMatrix& MorA, BitMatrix& Work, const DistinctPairDrawer&
 
 void add_random_rows_any_width(BitMatrix& MorA, BitMatrix& Work, const DistinctPairDrawer& draw,
                                int16_t steps) {
-    const int16_t width = MorA.row_width == Work.row_width ? MorA.row_width : 0;
-    switch (width) {
-        case 1:
-            add_random_rows<1>(MorA, Work, draw, steps);
-            break;
-        case 2:
-            add_random_rows<2>(MorA, Work, draw, steps);
-            break;
-        case 3:
-            add_random_rows<3>(MorA, Work, draw, steps);
-            break;
-        case 4:
-            add_random_rows<4>(MorA, Work, draw, steps);
-            break;
-        case 5:
-            add_random_rows<5>(MorA, Work, draw, steps);
-            break;
-        case 6:
-            add_random_rows<6>(MorA, Work, draw, steps);
-            break;
-        case 7:
-            add_random_rows<7>(MorA, Work, draw, steps);
-            break;
-        case 8:
-            add_random_rows<8>(MorA, Work, draw, steps);
-            break;
-        default:
-            add_random_rows_any_width(MorA, Work, draw, steps);
-            break;
+    for (int16_t step = 0; step < steps; ++step) {
+        const IndexPair p = draw.next();
+        MorA.xor_row(p.k, p.l);
+        Work.xor_row(p.l, p.k);
     }
 }
 
