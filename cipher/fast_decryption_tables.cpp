@@ -110,60 +110,92 @@ WordRows inner_shares(const BitMatrix& A_inverse, const WordRows& resultant, int
     return shares;
 }
 
-// Step m, slot value v: triples 3m, 3m + 1, 3m + 2 decoded one after the other, each read
-// after the rows of the ones before it are removed, exactly as the block decryption reads
-// them; the entry holds the rows removed and what the decoded offsets and X bits add to
-// the block.
-void fill_step_tables(DecryptionTables& t, const WordRows& T_rows, const WordRows& resultant,
-                      const WordRows& inner) {
+// What one triple contributes once it is decoded, for each of the 8 patterns it can be
+// read as: the row of key_T_with_noise removed (state chunks) and the block share of its
+// offset bits and its X bit.
+struct Contribution {
+    uint64_t state[2] = {0, 0};
+    uint64_t share[2] = {0, 0};
+};
+
+Contribution& operator^=(Contribution& a, const Contribution& b) {
+    for (int c = 0; c < 2; ++c) {
+        a.state[c] ^= b.state[c];
+        a.share[c] ^= b.share[c];
+    }
+    return a;
+}
+
+std::vector<Contribution> triple_contributions(const WordRows& T_rows, const WordRows& resultant,
+                                               const WordRows& inner, int groups) {
+    const int a = layout::triples(groups);
+    std::vector<Contribution> out(static_cast<size_t>(a) * 8);
+    for (int n = 0; n < a; ++n) {
+        for (int seen = 0; seen < 8; ++seen) {
+            const auto u = static_cast<int16_t>(seen & 1);
+            const auto v = static_cast<int16_t>((seen >> 1) & 1);
+            const auto w = static_cast<int16_t>((seen >> 2) & 1);
+            const int16_t offset = decoded_offset(u, v, w);
+            Contribution& x = out[static_cast<size_t>(n) * 8 + seen];
+            for (int c = 0; c < T_rows.width; ++c) {
+                x.state[c] = T_rows.row(4 * n + offset)[c];
+            }
+            auto add = [&](const uint64_t* part) {
+                for (int c = 0; c < resultant.width; ++c) {
+                    x.share[c] ^= part[c];
+                }
+            };
+            if (first_bit_of_offset(offset)) {
+                add(resultant.row(2 * n));
+            }
+            if (second_bit_of_offset(offset)) {
+                add(resultant.row(2 * n + 1));
+            }
+            if (decoded_inner_bit(u, v, w)) {
+                add(inner.row(n));
+            }
+        }
+    }
+    return out;
+}
+
+// Step m, slot value v = v0 + 8 v1 + 64 v2: triples 3m, 3m + 1, 3m + 2 decoded one after
+// the other, each read after the rows of the ones before it are removed, exactly as the
+// block decryption reads them. The entries share their first triples' work: 8 first
+// decodings, 64 second, 512 third.
+void fill_step_tables(DecryptionTables& t, const std::vector<Contribution>& triples) {
     const int a = layout::triples(t.groups);
     const int S = layout::state_chunks(t.groups);
     const int W = layout::block_chunks(t.groups);
     const int E = layout::entry_words(t.groups);
     const int steps = layout::steps(t.groups);
     t.steps = AlignedTable(static_cast<size_t>(steps) * layout::slot_values * E);
-    uint64_t removed[2];
+    const Contribution none;
     for (int m = 0; m < steps; ++m) {
         const int chunk = m / layout::slots_per_chunk;
-        for (int value = 0; value < layout::slot_values; ++value) {
-            uint64_t* entry =
-                t.steps.data() + (static_cast<size_t>(m) * layout::slot_values + value) * E;
-            removed[0] = removed[1] = 0;
-            for (int k = 0; k < layout::triples_per_step; ++k) {
-                const int n = layout::triples_per_step * m + k;
-                if (n >= a) {
-                    break;
-                }
-                const int shift = layout::slot_shift(m) + 3 * k;
-                const auto seen =
-                    static_cast<int>(((value >> (3 * k)) ^ (removed[chunk] >> shift)) & 7u);
-                const auto u = static_cast<int16_t>(seen & 1);
-                const auto v = static_cast<int16_t>((seen >> 1) & 1);
-                const auto w = static_cast<int16_t>((seen >> 2) & 1);
-                const int16_t offset = decoded_offset(u, v, w);
-                const uint64_t* row = T_rows.row(4 * n + offset);
-                for (int c = 0; c < S; ++c) {
-                    removed[c] ^= row[c];
-                }
-                uint64_t* share = entry + S;
-                auto add = [&](const uint64_t* part) {
-                    for (int c = 0; c < W; ++c) {
-                        share[c] ^= part[c];
+        const int shift = layout::slot_shift(m);
+        auto of = [&](int k, uint64_t seen) -> const Contribution& {
+            const int n = layout::triples_per_step * m + k;
+            return n < a ? triples[static_cast<size_t>(n) * 8 + (seen & 7u)] : none;
+        };
+        uint64_t* step = t.steps.data() + static_cast<size_t>(m) * layout::slot_values * E;
+        for (uint64_t v0 = 0; v0 < 8; ++v0) {
+            const Contribution first = of(0, v0);
+            for (uint64_t v1 = 0; v1 < 8; ++v1) {
+                Contribution second = first;
+                second ^= of(1, v1 ^ (first.state[chunk] >> (shift + 3)));
+                for (uint64_t v2 = 0; v2 < 8; ++v2) {
+                    Contribution all = second;
+                    all ^= of(2, v2 ^ (second.state[chunk] >> (shift + 6)));
+                    uint64_t* entry = step + (v0 | v1 << 3 | v2 << 6) * E;
+                    // The chunk this step reads first; a chunk no later step reads stays clear.
+                    for (int c = 0; c + chunk < S; ++c) {
+                        entry[c] = all.state[c + chunk];
                     }
-                };
-                if (first_bit_of_offset(offset)) {
-                    add(resultant.row(2 * n));
+                    for (int c = 0; c < W; ++c) {
+                        entry[S + c] = all.share[c];
+                    }
                 }
-                if (second_bit_of_offset(offset)) {
-                    add(resultant.row(2 * n + 1));
-                }
-                if (decoded_inner_bit(u, v, w)) {
-                    add(inner.row(n));
-                }
-            }
-            // The chunk this step reads first; a chunk no later step reads stays clear.
-            for (int c = 0; c + chunk < S; ++c) {
-                entry[c] = removed[c + chunk];
             }
         }
     }
@@ -177,8 +209,10 @@ DecryptionTables build_decryption_tables(const Crypto& C) {
     const int L = 24 * t.groups;
     fill_byte_tables(t, rows_in_state(*C.key_M_inverse, L, t.groups));
     const WordRows resultant = resultant_shares(C, t.groups);
-    fill_step_tables(t, rows_in_state(*C.key_T_with_noise, 4 * layout::triples(t.groups), t.groups),
-                     resultant, inner_shares(*C.A_inverse, resultant, t.groups));
+    fill_step_tables(
+        t, triple_contributions(
+               rows_in_state(*C.key_T_with_noise, 4 * layout::triples(t.groups), t.groups),
+               resultant, inner_shares(*C.A_inverse, resultant, t.groups), t.groups));
     return t;
 }
 
