@@ -11,6 +11,7 @@
 
 #include "cipher/decryption_layout.h"
 #include "cipher/fast_decryption_kernels.h"
+#include "cipher/narrow_batch.h"
 
 namespace tembris {
 
@@ -47,7 +48,7 @@ TEMBRIS_ALWAYS_INLINE uint64_t high(__m128i x) { return low(_mm_unpackhi_epi64(x
 
 // Blocks in flight: two registers each for blocks of two chunks, one for the others.
 template <int G>
-constexpr int side = G >= 3 ? 6 : 8;
+constexpr int side = G >= 3 ? 6 : narrow::batch;
 
 // ---- Blocks of 9, 12 or 15 bytes: state [chunk 0 | chunk 1], block [chunk 0 | chunk 1].
 
@@ -168,14 +169,41 @@ TEMBRIS_ALWAYS_INLINE void decrypt_side_by_side(const DecryptionTableView& t, co
     (store<G>(blocks[b], out + b * B), ...);
 }
 
+// Blocks of 3 or 6 bytes, a batch at a time: read and written as whole words.
+template <int G, size_t... J, size_t... b>
+TEMBRIS_ALWAYS_INLINE void decrypt_narrow_batch(const DecryptionTableView& t, const uint8_t* in,
+                                                uint8_t* out, std::index_sequence<J...>,
+                                                std::index_sequence<b...>) {
+    constexpr int B = layout::block_bytes(G);
+    constexpr int NB = narrow::batch;
+    uint64_t words[B];
+    std::memcpy(words, in, sizeof words);
+    const char* bytes = reinterpret_cast<const char*>(t.bytes);
+    uint64_t state[NB] = {};
+    ((state[J / B] ^= narrow::entry_of<B, static_cast<int>(J)>(bytes, words)), ...);
+    __m128i both[NB];
+    ((both[b] = _mm_cvtsi64_si128(static_cast<long long>(state[b]))), ...);
+    peel_all<NB>(reinterpret_cast<const char*>(t.steps), both,
+                 std::make_index_sequence<layout::steps(G)>{});
+    uint64_t packed[B] = {};
+    (narrow::pack<B, static_cast<int>(b)>(high(both[b]), packed), ...);
+    std::memcpy(out, packed, sizeof packed);
+}
+
 template <int G>
 void decrypt_run(const DecryptionTableView& t, const uint8_t* in, uint8_t* out, size_t blocks) {
     constexpr int NB = side<G>;
     constexpr size_t stride = layout::block_bytes(G);
     size_t i = 0;
     for (; i + NB <= blocks; i += NB) {
-        decrypt_side_by_side<G, NB>(t, in + i * stride, out + i * stride,
+        if constexpr (G >= 3) {
+            decrypt_side_by_side<G, NB>(t, in + i * stride, out + i * stride,
+                                        std::make_index_sequence<NB>{});
+        } else {
+            decrypt_narrow_batch<G>(t, in + i * stride, out + i * stride,
+                                    std::make_index_sequence<NB * stride>{},
                                     std::make_index_sequence<NB>{});
+        }
     }
     for (; i < blocks; ++i) {
         decrypt_side_by_side<G, 1>(t, in + i * stride, out + i * stride,

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "cipher/fast_encryption_kernels.h"
+#include "cipher/narrow_batch.h"
 
 namespace tembris {
 
@@ -71,20 +72,36 @@ void encrypt_wide(const uint64_t* table, const uint8_t* in, uint8_t* out, size_t
     }
 }
 
-// Blocks of 3 or 6 bytes: one chunk, one 8-byte entry per byte.
+// Blocks of 3 or 6 bytes: one chunk, one 8-byte entry per byte, a batch at a time.
+using narrow::batch;
+
+template <int BYTES, size_t... J, size_t... b>
+TEMBRIS_ALWAYS_INLINE void encrypt_batch(const char* table, const uint8_t* in, uint8_t* out,
+                                         std::index_sequence<J...>, std::index_sequence<b...>) {
+    uint64_t words[BYTES];
+    std::memcpy(words, in, sizeof words);
+    uint64_t blocks[batch] = {};
+    ((blocks[J / BYTES] ^= narrow::entry_of<BYTES, static_cast<int>(J)>(table, words)), ...);
+    uint64_t packed[BYTES] = {};
+    (narrow::pack<BYTES, static_cast<int>(b)>(blocks[b], packed), ...);
+    std::memcpy(out, packed, sizeof packed);
+}
+
 template <int BYTES>
 void encrypt_narrow(const uint64_t* table, const uint8_t* in, uint8_t* out, size_t blocks) {
-    for (size_t i = 0; i < blocks; ++i) {
+    const char* base = reinterpret_cast<const char*>(table);
+    size_t i = 0;
+    for (; i + batch <= blocks; i += batch) {
+        encrypt_batch<BYTES>(base, in + i * BYTES, out + i * BYTES,
+                             std::make_index_sequence<batch * BYTES>{},
+                             std::make_index_sequence<batch>{});
+    }
+    for (; i < blocks; ++i) {
         const uint8_t* block = in + i * BYTES;
-        uint64_t even = 0;
-        uint64_t odd = 0;
-        for (int k = 0; k < BYTES; k += 2) {
-            even ^= table[size_t{256} * k + block[k]];
+        uint64_t sum = 0;
+        for (int k = 0; k < BYTES; ++k) {
+            sum ^= table[size_t{256} * k + block[k]];
         }
-        for (int k = 1; k < BYTES; k += 2) {
-            odd ^= table[size_t{256} * k + block[k]];
-        }
-        const uint64_t sum = even ^ odd;
         std::memcpy(out + i * BYTES, &sum, BYTES);
     }
 }
