@@ -89,7 +89,13 @@ head -c "$((mib * 1048576))" /dev/urandom >plain
 for ((r = 1; r <= rounds; ++r)); do
   declare -A this=()
   for op in $ops; do
+    # Every operation writes a file that does not exist yet: truncating the previous
+    # round's 256 MiB would be charged to whoever opens it.
     rm -f out
+    case $op in
+      E5 | E1) rm -f "cipher${op#E}" ;;
+      cE5 | cE1) rm -f "ccipher${op#cE}" ;;
+    esac
     case $op in
       dd) t=$(timed /dev/null dd if=plain of=out bs=1M status=none) ;;
       openssl) t=$(timed /dev/null openssl enc -aes-128-ctr "${aes_key[@]}" -in plain -out out) ;;
