@@ -169,18 +169,16 @@ TEMBRIS_ALWAYS_INLINE void decrypt_side_by_side(const DecryptionTableView& t, co
     (store<G>(blocks[b], out + b * B), ...);
 }
 
-// Blocks of 3 or 6 bytes, a batch at a time: read and written as whole words.
+// Blocks of 3 or 6 bytes, a batch at a time, written as whole words.
 template <int G, size_t... J, size_t... b>
 TEMBRIS_ALWAYS_INLINE void decrypt_narrow_batch(const DecryptionTableView& t, const uint8_t* in,
                                                 uint8_t* out, std::index_sequence<J...>,
                                                 std::index_sequence<b...>) {
     constexpr int B = layout::block_bytes(G);
     constexpr int NB = narrow::batch;
-    uint64_t words[B];
-    std::memcpy(words, in, sizeof words);
     const char* bytes = reinterpret_cast<const char*>(t.bytes);
     uint64_t state[NB] = {};
-    ((state[J / B] ^= narrow::entry_of<B, static_cast<int>(J)>(bytes, words)), ...);
+    ((state[J / B] ^= narrow::entry_of<B, static_cast<int>(J)>(bytes, in)), ...);
     __m128i both[NB];
     ((both[b] = _mm_cvtsi64_si128(static_cast<long long>(state[b]))), ...);
     peel_all<NB>(reinterpret_cast<const char*>(t.steps), both,

@@ -78,10 +78,8 @@ using narrow::batch;
 template <int BYTES, size_t... J, size_t... b>
 TEMBRIS_ALWAYS_INLINE void encrypt_batch(const char* table, const uint8_t* in, uint8_t* out,
                                          std::index_sequence<J...>, std::index_sequence<b...>) {
-    uint64_t words[BYTES];
-    std::memcpy(words, in, sizeof words);
     uint64_t blocks[batch] = {};
-    ((blocks[J / BYTES] ^= narrow::entry_of<BYTES, static_cast<int>(J)>(table, words)), ...);
+    ((blocks[J / BYTES] ^= narrow::entry_of<BYTES, static_cast<int>(J)>(table, in)), ...);
     uint64_t packed[BYTES] = {};
     (narrow::pack<BYTES, static_cast<int>(b)>(blocks[b], packed), ...);
     std::memcpy(out, packed, sizeof packed);
