@@ -1,6 +1,6 @@
 // Blocks of 3 or 6 bytes, eight at a time, written as whole 64-bit words. Shared by the
-// SSE2 kernels only (x86-64, little-endian): never include it in a
-// source compiled for AVX2.
+// SSE2 kernels only (x86-64, little-endian): never include it in a source compiled for
+// AVX2.
 #pragma once
 
 #include <cstddef>
