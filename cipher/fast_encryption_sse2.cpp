@@ -16,24 +16,45 @@ namespace tembris {
 
 namespace {
 
-// Byte K of a block as a byte offset into a table of 2^SCALE-byte entries; `first` holds
-// bytes 0 ... 7 and `last` the last eight of BYTES.
-template <int BYTES, int K, int SCALE>
-inline size_t byte_offset(uint64_t first, uint64_t last) {
-    constexpr uint64_t mask = uint64_t{0xFF} << SCALE;
-    constexpr int shift = K < 8 ? 8 * K : 8 * (K - (BYTES - 8));
-    const uint64_t word = K < 8 ? first : last;
-    if constexpr (shift >= SCALE) {
-        return static_cast<size_t>((word >> (shift - SCALE)) & mask);
+// Byte K of a block as a byte offset into the tables' 16-byte entries. The last eight
+// bytes are cut from one 64-bit load of them (`last`), the others loaded on their own,
+// so that neither the loads nor the shifts are alone in setting the pace.
+template <int BYTES, int K>
+TEMBRIS_ALWAYS_INLINE size_t byte_offset(const uint8_t* block, uint64_t last) {
+    if constexpr (K < BYTES - 8) {
+        return size_t{block[K]} * 16;
     } else {
-        return static_cast<size_t>((word << (SCALE - shift)) & mask);
+        constexpr int shift = 8 * (K - (BYTES - 8));
+        constexpr uint64_t mask = uint64_t{0xFF} << 4;
+        if constexpr (shift >= 4) {
+            return static_cast<size_t>((last >> (shift - 4)) & mask);
+        } else {
+            return static_cast<size_t>((last << (4 - shift)) & mask);
+        }
     }
 }
 
-inline uint64_t load_u64(const uint8_t* p) {
-    uint64_t x;
-    std::memcpy(&x, p, sizeof x);
-    return x;
+template <int BYTES, int K>
+TEMBRIS_ALWAYS_INLINE void add_byte(const char* base, const uint8_t* block, uint64_t last,
+                                    __m128i& even, __m128i& odd) {
+    const __m128i entry = _mm_load_si128(reinterpret_cast<const __m128i*>(
+        base + size_t{K} * 256 * 16 + byte_offset<BYTES, K>(block, last)));
+    if constexpr (K % 2 == 0) {
+        even = _mm_xor_si128(even, entry);
+    } else {
+        odd = _mm_xor_si128(odd, entry);
+    }
+}
+
+template <int BYTES, size_t... K>
+TEMBRIS_ALWAYS_INLINE __m128i encrypt_block(const char* base, const uint8_t* block,
+                                            std::index_sequence<K...>) {
+    uint64_t last;
+    std::memcpy(&last, block + BYTES - 8, sizeof last);
+    __m128i even = _mm_setzero_si128();
+    __m128i odd = _mm_setzero_si128();
+    (add_byte<BYTES, static_cast<int>(K)>(base, block, last, even, odd), ...);
+    return _mm_xor_si128(even, odd);
 }
 
 // Blocks of 9, 12 or 15 bytes: two chunks, one 16-byte entry per byte.
@@ -41,27 +62,8 @@ template <int BYTES>
 void encrypt_wide(const uint64_t* table, const uint8_t* in, uint8_t* out, size_t blocks) {
     const char* base = reinterpret_cast<const char*>(table);
     for (size_t i = 0; i < blocks; ++i) {
-        const uint8_t* block = in + i * BYTES;
-        const uint64_t first = load_u64(block);
-        const uint64_t last = load_u64(block + BYTES - 8);
-        __m128i even = _mm_setzero_si128();
-        __m128i odd = _mm_setzero_si128();
-        [&]<size_t... K>(std::index_sequence<K...>) {
-            (
-                [&] {
-                    constexpr int k = static_cast<int>(K);
-                    const __m128i entry = _mm_load_si128(reinterpret_cast<const __m128i*>(
-                        base + size_t{k} * 256 * 16 + byte_offset<BYTES, k, 4>(first, last)));
-                    if constexpr (k % 2 == 0) {
-                        even = _mm_xor_si128(even, entry);
-                    } else {
-                        odd = _mm_xor_si128(odd, entry);
-                    }
-                }(),
-                ...);
-        }
-        (std::make_index_sequence<BYTES>{});
-        const __m128i sum = _mm_xor_si128(even, odd);
+        const __m128i sum =
+            encrypt_block<BYTES>(base, in + i * BYTES, std::make_index_sequence<BYTES>{});
         const auto c0 = static_cast<uint64_t>(_mm_cvtsi128_si64(sum));
         const auto c1 = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sum, sum)));
         // Two overlapping 8-byte stores: bytes 0 ... 7 and the last eight.
