@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -16,6 +17,10 @@
 #include "random/key_phrase_source.h"
 
 namespace tembris {
+
+// Failures name the kernel, not its bytes.
+void PrintTo(Kernel kernel, std::ostream* os) { *os << kernel_name(kernel); }
+
 namespace {
 
 using testing::pack_block;
