@@ -20,40 +20,6 @@ BitMatrix::BitMatrix(int16_t row_size, int16_t column_size)
 
 BitMatrix::~BitMatrix() { delete[] bm; }
 
-void BitMatrix::set_matrix_bit(int16_t row, int16_t column) {
-    word_of(row, column) |= mask_of(column);
-}
-
-void BitMatrix::reset_matrix_bit(int16_t row, int16_t column) {
-    word_of(row, column) &= static_cast<BitMatrixType>(~mask_of(column));
-}
-
-int16_t BitMatrix::test_bit_set(int16_t row, int16_t column) const {
-    return (word_of(row, column) & mask_of(column)) != 0 ? 1 : 0;
-}
-
-int16_t BitMatrix::test_bit_reset(int16_t row, int16_t column) const {
-    return (word_of(row, column) & mask_of(column)) == 0 ? 1 : 0;
-}
-
-void BitMatrix::swap_rows(int16_t row1, int16_t row2) {
-    BitMat a = bm + row1 * row_width;
-    BitMat b = bm + row2 * row_width;
-    for (int16_t i = 0; i < row_width; ++i) {
-        BitMatrixType t = a[i];
-        a[i] = b[i];
-        b[i] = t;
-    }
-}
-
-void BitMatrix::xor_row(int16_t row1, int16_t row2) {
-    BitMat a = bm + row1 * row_width;
-    const BitMatrixType* b = bm + row2 * row_width;
-    for (int16_t i = 0; i < row_width; ++i) {
-        a[i] ^= b[i];
-    }
-}
-
 void BitMatrix::swap_columns(int16_t column1, int16_t column2) {
     for (int16_t r = 0; r < number_of_rows; ++r) {
         int16_t one = test_bit_set(r, column1);

@@ -1,11 +1,33 @@
 // Products, XORs, copies and word transfers over whole BitMatrix objects.
 #include "bitmatrix/matrix_ops.h"
 
+#include <bit>
 #include <cstdio>
 
 #include "platform/process_end.h"
 
 namespace tembris {
+
+namespace {
+
+// target ^= row i of M for every column i of `row` that is set, columns 0 ... columns - 1;
+// the padding bits of `row` are never read as elements.
+void add_selected_rows(BitMatrixType* target, const BitMatrixType* row, int columns,
+                       const BitMatrix& M, int width) {
+    for (int w = 0; 16 * w < columns; ++w) {
+        unsigned bits = row[w];
+        if (columns - 16 * w < 16) {
+            bits &= (1u << (columns - 16 * w)) - 1u;
+        }
+        while (bits != 0) {
+            const int i = 16 * w + std::countr_zero(bits);
+            bits &= bits - 1;
+            xor_words(target, M.bm + i * M.row_width, width);
+        }
+    }
+}
+
+}  // namespace
 
 void multiply_vector_matrix(BitMatrix& V1, const BitMatrix& V2, const BitMatrix& M) {
     V1.reset();
@@ -21,15 +43,7 @@ void multiply_vector_matrix(BitMatrix& V1, const BitMatrix& V2, const BitMatrix&
                      V2.number_of_columns, M.number_of_rows);
         end_process(255);
     }
-    const int16_t width = V1.row_width;
-    for (int16_t i = 0; i < M.number_of_rows; ++i) {
-        if (V2.test_bit_set(0, i)) {
-            const BitMatrixType* row = M.bm + i * M.row_width;
-            for (int16_t w = 0; w < width; ++w) {
-                V1.bm[w] ^= row[w];
-            }
-        }
-    }
+    add_selected_rows(V1.bm, V2.bm, M.number_of_rows, M, V1.row_width);
 }
 
 void multiply_matrix_matrix(BitMatrix& M1, const BitMatrix& M2, const BitMatrix& M3) {
@@ -50,25 +64,16 @@ void multiply_matrix_matrix(BitMatrix& M1, const BitMatrix& M2, const BitMatrix&
     }
     const int16_t width = M1.row_width;
     for (int16_t h = 0; h < M1.number_of_rows; ++h) {
-        BitMat target = M1.bm + h * width;
-        for (int16_t i = 0; i < M3.number_of_rows; ++i) {
-            if (M2.test_bit_set(h, i)) {
-                const BitMatrixType* row = M3.bm + i * M3.row_width;
-                for (int16_t w = 0; w < width; ++w) {
-                    target[w] ^= row[w];
-                }
-            }
-        }
+        add_selected_rows(M1.bm + h * width, M2.bm + h * M2.row_width, M3.number_of_rows, M3,
+                          width);
     }
 }
 
 void remove_T_row_noise(BitMatrix& intermediate_text, int16_t row_0,
                         const BitMatrix& key_T_with_noise, int16_t T_row) {
-    BitMat target = intermediate_text.bm + row_0 * intermediate_text.row_width;
-    const BitMatrixType* row = key_T_with_noise.bm + T_row * key_T_with_noise.row_width;
-    for (int16_t i = 0; i < intermediate_text.row_width; ++i) {
-        target[i] ^= row[i];
-    }
+    xor_words(intermediate_text.bm + row_0 * intermediate_text.row_width,
+              key_T_with_noise.bm + T_row * key_T_with_noise.row_width,
+              intermediate_text.row_width);
 }
 
 void add_matrix_matrix(BitMatrix& key_T_replaced, const BitMatrix& replacement_rows,

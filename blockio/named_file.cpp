@@ -14,6 +14,16 @@ std::FILE* open_named_file(const std::string& name, const char* mode) {
     return std::fopen(name.c_str(), mode);
 }
 
+bool names_open_file(const std::string& name, std::FILE* open) {
+    struct stat named {};
+    struct stat opened {};
+    if (name.find('\0') != std::string::npos || ::stat(name.c_str(), &named) != 0 ||
+        ::fstat(::fileno(open), &opened) != 0) {
+        return false;
+    }
+    return named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
 std::FILE* open_owner_only_file(const std::string& name) {
     if (name.find('\0') != std::string::npos) {
         return nullptr;

@@ -18,6 +18,11 @@ std::FILE* open_named_file(const std::string& name, const char* mode);
 // Devices (such as /dev/full) keep their own mode. Null when any step fails.
 std::FILE* open_owner_only_file(const std::string& name);
 
+// True when `name` names an existing file that is the very file `open` has open (same
+// device and inode), as when a user types one name for both input and output, or the
+// output is a link to the input: opening it for writing would empty the input.
+bool names_open_file(const std::string& name, std::FILE* open);
+
 // Closes its file when it goes out of scope, so that a command ended half-way by a
 // fatal check that unwinds (as in the fuzz harnesses) leaves no file open.
 struct FileCloser {

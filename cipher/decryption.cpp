@@ -1,4 +1,5 @@
 // Block decryption: undo key_M, peel the code triple by triple, solve A, unjumble.
+// The tables of fast_decryption_tables.cpp compute the same steps: change them together.
 #include "bitmatrix/matrix_ops.h"
 #include "cipher/crypto.h"
 #include "cipher/pair_mapping.h"

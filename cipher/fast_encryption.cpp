@@ -1,52 +1,45 @@
-// Table-driven block encryption: building the byte tables from K and the block kernel.
+// Table-driven block encryption: the byte tables of K and which kernel runs them.
 #include "cipher/fast_encryption.h"
 
+#include <vector>
+
 #include "cipher/block_chunks.h"
+#include "cipher/block_lengths.h"
+#include "cipher/fast_encryption_kernels.h"
+#include "cipher/kernel_target.h"
 #include "cipher/pair_mapping.h"
 
 namespace tembris {
 
-namespace {
+bool FastEncryptor::supports(const Crypto& C) { return has_whole_groups(C); }
 
-template <int G>
-void encrypt_kernel(const uint64_t* table, const uint8_t* in, uint8_t* out, size_t blocks) {
-    constexpr int bytes = 3 * G;
-    constexpr int width = chunks::chunks_for_bits(24 * G);
-    for (size_t i = 0; i < blocks; ++i) {
-        const uint8_t* block = in + i * bytes;
-        uint64_t acc[width] = {};
-        for (int k = 0; k < bytes; ++k) {
-            const uint64_t* entry = table + ((k << 8) + block[k]) * width;
-            for (int c = 0; c < width; ++c) {
-                acc[c] ^= entry[c];
-            }
-        }
-        chunks::store_bytes<bytes>(acc, out + i * bytes);
-    }
-}
+FastEncryptor::FastEncryptor(const Crypto& C) : FastEncryptor(C, fastest_kernel()) {}
 
-}  // namespace
-
-bool FastEncryptor::supports(const Crypto& C) {
-    const int L = C.unpadded_length;
-    return L % 24 == 0 && L >= 24 && L <= 120 && C.padded_length == L;
-}
-
-FastEncryptor::FastEncryptor(const Crypto& C) : groups_(C.unpadded_length / 24) {
+FastEncryptor::FastEncryptor(const Crypto& C, Kernel kernel)
+    : groups_(C.unpadded_length / 24), kernel_(kernel == Kernel::avx2 ? Kernel::sse2 : kernel) {
     const BitMatrix& K = *C.public_key_K;
     const int width = chunks::chunks_for_bits(24 * groups_);
     const int bytes = block_bytes();
-    table_.assign(static_cast<size_t>(bytes) * 256 * width, 0);
-    std::vector<uint64_t> row(width);
+    table_ = AlignedTable(static_cast<size_t>(bytes) * 256 * width);
+    // rows[4j + v]: the row of K that pair 4k + j with value v selects, as chunks.
+    std::vector<uint64_t> rows(static_cast<size_t>(16) * width);
     for (int k = 0; k < bytes; ++k) {
-        for (int value = 0; value < 256; ++value) {
-            uint64_t* entry = table_.data() + (static_cast<size_t>(k) * 256 + value) * width;
-            // Bits 2j and 2j + 1 of the byte are pair 4k + j: one row of row group 4k + j.
-            for (int j = 0; j < 4; ++j) {
-                const auto first = static_cast<int16_t>((value >> (2 * j)) & 1);
-                const auto second = static_cast<int16_t>((value >> (2 * j + 1)) & 1);
+        for (int j = 0; j < 4; ++j) {
+            for (int v = 0; v < 4; ++v) {
+                const auto first = static_cast<int16_t>(v & 1);
+                const auto second = static_cast<int16_t>(v >> 1);
                 const int group = 4 * k + j;
-                chunks::row_to_chunks(K, 4 * group + pair_offset(first, second), row.data());
+                chunks::row_to_chunks(K, 4 * group + pair_offset(first, second),
+                                      rows.data() + static_cast<size_t>(4 * j + v) * width);
+            }
+        }
+        // Bits 2j and 2j + 1 of the byte are pair 4k + j: one row of row group 4k + j.
+        uint64_t* base = table_.data() + static_cast<size_t>(k) * 256 * width;
+        for (int value = 0; value < 256; ++value) {
+            uint64_t* entry = base + static_cast<size_t>(value) * width;
+            for (int j = 0; j < 4; ++j) {
+                const uint64_t* row =
+                    rows.data() + static_cast<size_t>(4 * j + ((value >> (2 * j)) & 3)) * width;
                 for (int c = 0; c < width; ++c) {
                     entry[c] ^= row[c];
                 }
@@ -56,8 +49,14 @@ FastEncryptor::FastEncryptor(const Crypto& C) : groups_(C.unpadded_length / 24) 
 }
 
 void FastEncryptor::encrypt_blocks(const uint8_t* in, uint8_t* out, size_t blocks) const {
-    const uint64_t* table = table_.data();
-    chunks::for_group_count(groups_, [&]<int G>() { encrypt_kernel<G>(table, in, out, blocks); });
+    const EncryptionTableView t{groups_, table_.data()};
+#if TEMBRIS_X86_64
+    if (kernel_ == Kernel::sse2) {
+        encrypt_blocks_sse2(t, in, out, blocks);
+        return;
+    }
+#endif
+    encrypt_blocks_portable(t, in, out, blocks);
 }
 
 }  // namespace tembris

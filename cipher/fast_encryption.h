@@ -3,9 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "cipher/aligned_table.h"
 #include "cipher/crypto.h"
+#include "cipher/kernels.h"
 
 namespace tembris {
 
@@ -18,10 +19,17 @@ class FastEncryptor {
     // True for the block lengths the tables serve: L = 24 * n bits, n = 1 ... 5.
     static bool supports(const Crypto& C);
 
-    // Builds the tables from C.public_key_K. Precondition: supports(C).
+    // Builds the tables from C.public_key_K for the fastest kernel of this machine.
+    // Precondition: supports(C).
     explicit FastEncryptor(const Crypto& C);
 
+    // The same for a chosen kernel. Precondition: supports(C), and `kernel` is one of
+    // available_kernels(). Encryption has no AVX2 kernel of its own (its loads, not its
+    // XORs, bound it): avx2 runs the SSE2 kernel, and kernel() says so.
+    FastEncryptor(const Crypto& C, Kernel kernel);
+
     int block_bytes() const { return 3 * groups_; }
+    Kernel kernel() const { return kernel_; }
 
     // Encrypts `blocks` consecutive blocks of block_bytes() bytes from `in` into `out`,
     // byte for byte what encrypt() gives for each block. `in` may equal `out`.
@@ -29,7 +37,8 @@ class FastEncryptor {
 
   private:
     int groups_;
-    std::vector<uint64_t> table_;  // [byte][value][chunk]
+    Kernel kernel_;
+    AlignedTable table_;  // [byte][value][chunk]
 };
 
 }  // namespace tembris

@@ -18,6 +18,43 @@ struct IndexPair {
     int16_t k;
     int16_t l;
 };
-IndexPair draw_distinct_pair(RandomSource specified_rand, int16_t n);
+
+// draw_distinct_pair for one n, drawn many times: the remainder of a non-negative draw
+// comes from one multiplication by a reciprocal, exact for every draw and n below 2^16.
+// A draw whose abs stays negative (-32768) takes the truncating % as the system does.
+class DistinctPairDrawer {
+  public:
+    DistinctPairDrawer(RandomSource specified_rand, int16_t n)
+        : rand_(specified_rand),
+          n_(n),
+          reciprocal_(n > 0 ? 0xFFFFFFFFu / static_cast<uint16_t>(n) + 1u : 0u) {}
+
+    IndexPair next() const {
+        const int16_t k = index();
+        int16_t l = k;
+        while (l == k) {
+            l = index();
+        }
+        return {k, l};
+    }
+
+  private:
+    int16_t index() const {
+        const int16_t value = abs(rand_());
+        if (value < 0) {
+            return static_cast<int16_t>(value % n_);
+        }
+        const uint32_t low = reciprocal_ * static_cast<uint32_t>(value);
+        return static_cast<int16_t>((static_cast<uint64_t>(low) * static_cast<uint16_t>(n_)) >> 32);
+    }
+
+    RandomSource rand_;
+    int16_t n_;
+    uint32_t reciprocal_;
+};
+
+inline IndexPair draw_distinct_pair(RandomSource specified_rand, int16_t n) {
+    return DistinctPairDrawer(specified_rand, n).next();
+}
 
 }  // namespace tembris

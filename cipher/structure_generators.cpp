@@ -13,8 +13,9 @@ void generate_jumble_matrix(BitMatrix& key_Jumble, RandomSource specified_rand) 
         key_Jumble.bm[i * key_Jumble.row_width] = static_cast<BitMatrixType>(i);
     }
     const auto steps = static_cast<int16_t>(G * G);
+    const DistinctPairDrawer draw(specified_rand, G);
     for (int16_t step = 0; step < steps; ++step) {
-        const IndexPair p = draw_distinct_pair(specified_rand, G);
+        const IndexPair p = draw.next();
         key_Jumble.swap_rows(p.k, p.l);
     }
 }

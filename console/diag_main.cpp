@@ -5,6 +5,10 @@
 
 #include "console/diagnostics.h"
 
+#ifndef TEMBRIS_VERSION
+#error "the build names the release: TEMBRIS_VERSION"
+#endif
+
 namespace {
 
 // The block lengths the dialogue builds; the engine's matrices are laid out for them.
@@ -34,6 +38,10 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs("tembris " TEMBRIS_VERSION "\n", stdout);
+        return 0;
+    }
     int16_t bits = 0;
     if (argc != 3 || !block_length_of(argv[2], bits)) {
         return usage();

@@ -40,6 +40,11 @@ void run_file_command(Crypto& C, const FileCommandTexts& texts, BlockLoop loop) 
     }
     prompt(texts.output_prompt);
     const std::string output_name = read_word_or_end();
+    // Opening the input itself for writing would empty it before a byte was read.
+    if (names_open_file(output_name, input.get())) {
+        std::fprintf(stderr, "Input and output are the same file %s\n", output_name.c_str());
+        return;
+    }
     OwnedFile output(open_named_file(output_name, "wb"));
     if (!output) {
         std::fprintf(stderr, "Couldn't open output file %s\n", output_name.c_str());

@@ -89,8 +89,8 @@ void read_key_file(const char* question, RecordCheck (*reader)(std::FILE*, Crypt
             std::printf("\nKey file %s holds no valid row-group permutation\n", name.c_str());
             break;
         case RecordCheck::read_failed:
-            std::fflush(stdout);
-            std::fprintf(stderr, "Couldn't read input file %s\n", name.c_str());
+            // On standard output, like every other message of the key-file dialogues.
+            std::printf("\nCouldn't read input file %s\n", name.c_str());
             break;
         default:
             break;

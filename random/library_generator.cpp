@@ -1,27 +1,10 @@
-// The library generator and the 16-bit absolute value.
+// The library generator's seed from the calendar.
 #include "random/library_generator.h"
 
 #include <ctime>
 
 namespace tembris {
 
-namespace {
-uint32_t generator_state = 1;  // 1 at process start
-}
-
-void srand(uint16_t seed) { generator_state = seed; }
-
-int16_t rand() {
-    generator_state = generator_state * 22695477u + 1u;
-    return static_cast<int16_t>((generator_state >> 16) & 0x7FFFu);
-}
-
 void randomize() { srand(static_cast<uint16_t>(std::time(nullptr))); }
-
-int16_t abs(int16_t value) {
-    return value < 0
-               ? static_cast<int16_t>(static_cast<uint16_t>(0u - static_cast<uint16_t>(value)))
-               : value;
-}
 
 }  // namespace tembris

@@ -1,2 +1,5 @@
+# Blocks between bytes and vectors, and the buffered streams against the block loop.
 add_tembris_test(block_transfer_test ${CMAKE_CURRENT_LIST_DIR}/block_transfer_test.cpp
   tembris_blockio)
+add_tembris_test(block_streams_test ${CMAKE_CURRENT_LIST_DIR}/block_streams_test.cpp
+  tembris_blockio tembris_test_block_runs)

@@ -15,7 +15,7 @@ namespace tembris {
 namespace {
 
 using testing::blocks_of;
-using testing::known_answer;
+using testing::g_file;
 using testing::pack_block;
 using testing::phrase_of;
 using testing::read_file;
@@ -93,16 +93,16 @@ TEST(block_cipher_test, sample_encrypts_to_the_known_ciphertext_of_every_group_c
             c.encrypt();
             cipher += unpack_block(*c.encrypted_text, block_bytes);
         }
-        EXPECT_EQ(cipher, known_answer(n, ".cipher"));
+        EXPECT_EQ(cipher, g_file(n, "cipher"));
 
         std::string decrypted;
-        for (const std::string& bytes : blocks_of(known_answer(n, ".cipher"), block_bytes)) {
+        for (const std::string& bytes : blocks_of(g_file(n, "cipher"), block_bytes)) {
             pack_block(block, bytes);
             c.set_encrypted_text(block);
             c.decrypt();
             decrypted += unpack_block(*c.decrypted_text, block_bytes);
         }
-        EXPECT_EQ(decrypted, known_answer(n, ".decrypted"));
+        EXPECT_EQ(decrypted, g_file(n, "decrypted"));
     }
 }
 

@@ -68,20 +68,6 @@ std::vector<uint16_t> words_of(const BitMatrix& m) {
     return std::vector<uint16_t>(m.bm, m.bm + m.matrix_size);
 }
 
-std::string known_answer(int group_count, const char* extension) {
-    std::string name = "vectors/g";
-    name.append(std::to_string(group_count)).append(extension);
-    return read_file(test_data(name));
-}
-
-std::string phrase_of(int group_count) {
-    std::string phrase = known_answer(group_count, ".phrase");
-    if (!phrase.empty() && phrase.back() == '\n') {
-        phrase.pop_back();
-    }
-    return phrase;
-}
-
 std::vector<std::string> blocks_of(const std::string& bytes, int block_bytes) {
     std::vector<std::string> blocks;
     for (size_t at = 0; at < bytes.size(); at += static_cast<size_t>(block_bytes)) {

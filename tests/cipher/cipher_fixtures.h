@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bitmatrix/bitmatrix.h"
+#include "known_answers.h"
 
 namespace tembris::testing {
 
@@ -30,12 +31,6 @@ void PrintTo(const MatrixRecord& r, std::ostream* os);
 
 // The word array of `m`, for comparisons that print the difference.
 std::vector<uint16_t> words_of(const BitMatrix& m);
-
-// The bytes of known-answer file gG<extension>, e.g. (3, ".pub") for g3.pub.
-std::string known_answer(int group_count, const char* extension);
-
-// The key phrase of known-answer set gG, without its line feed.
-std::string phrase_of(int group_count);
 
 // A byte string cut into blocks of `block_bytes`, the last completed with zero bytes.
 std::vector<std::string> blocks_of(const std::string& bytes, int block_bytes);

@@ -71,6 +71,32 @@ TEST(invertible_pair_test, repeated_first_index_costs_one_draw_per_repeat) {
     EXPECT_EQ(draws_taken(), 5);
 }
 
+// The remainder taken by multiplication must be the truncating abs(draw) % n of the key
+// derivation for every draw: each value 0 ... 32767, and -32768 (whose abs stays
+// negative, so that its index is 0 or negative), at every n a key set uses and beyond.
+TEST(invertible_pair_test, drawn_indexes_are_the_truncating_remainder_of_every_draw) {
+    auto value_of = [](int j) { return static_cast<int16_t>(j == 32768 ? -32768 : j); };
+    for (const int16_t n : {2, 3, 7, 8, 12, 16, 24, 32, 36, 40, 48, 60, 72, 96, 120, 1000, 32767}) {
+        SCOPED_TRACE(n);
+        // Draw 2j is value j under test; draw 2j + 1 differs from it mod n, so l never repeats.
+        serve_draws([&](int i) {
+            const int16_t value = value_of(i / 2);
+            if (i % 2 == 0) {
+                return value;
+            }
+            return static_cast<int16_t>(value <= 0 ? 1 : value - 1);
+        });
+        const DistinctPairDrawer draw(scripted_draw, n);
+        for (int j = 0; j <= 32768; ++j) {
+            const IndexPair p = draw.next();
+            ASSERT_EQ(p.k, static_cast<int16_t>(abs(value_of(j)) % n)) << "draw " << value_of(j);
+            const int16_t second = value_of(j) <= 0 ? 1 : static_cast<int16_t>(value_of(j) - 1);
+            ASSERT_EQ(p.l, static_cast<int16_t>(second % n)) << "draw " << value_of(j);
+        }
+        EXPECT_EQ(draws_taken(), 2 * 32769);
+    }
+}
+
 TEST(invertible_pair_test, scripted_draws_give_the_worked_pair) {
     // Nine steps on 3 x 3: four cancelling couples, then rows (k, l) = (0, 2), whose second
     // index first repeats the first once. 30000 + r leaves remainder r modulo 3.

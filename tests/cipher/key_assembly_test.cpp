@@ -17,7 +17,7 @@
 namespace tembris {
 namespace {
 
-using testing::known_answer;
+using testing::g_file;
 using testing::MatrixRecord;
 using testing::phrase_of;
 using testing::read_matrix_records;
@@ -32,10 +32,10 @@ void generate_from_phrase(Crypto& c, const std::string& phrase) {
 // The public-key file holds public_key_K; the private-key file public_key_K,
 // key_M_inverse, key_T_with_noise and key_Jumble, in that order.
 void expect_known_key_set(const Crypto& c, int group_count) {
-    const std::vector<MatrixRecord> pub = read_matrix_records(known_answer(group_count, ".pub"));
+    const std::vector<MatrixRecord> pub = read_matrix_records(g_file(group_count, "pub"));
     ASSERT_EQ(pub.size(), 1u);
     EXPECT_EQ(record_of(*c.public_key_K), pub[0]) << "public_key_K";
-    const std::vector<MatrixRecord> priv = read_matrix_records(known_answer(group_count, ".priv"));
+    const std::vector<MatrixRecord> priv = read_matrix_records(g_file(group_count, "priv"));
     ASSERT_EQ(priv.size(), 4u);
     EXPECT_EQ(record_of(*c.public_key_K), priv[0]) << "public_key_K";
     EXPECT_EQ(record_of(*c.key_M_inverse), priv[1]) << "key_M_inverse";

@@ -3,7 +3,11 @@ add_library(cipher_test_fixtures STATIC ${CMAKE_CURRENT_LIST_DIR}/cipher_fixture
 target_include_directories(cipher_test_fixtures PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(cipher_test_fixtures PUBLIC tembris_bitmatrix tembris_test_support GTest::gtest)
 
-foreach(topic crypto invertible_pair structure_generators key_assembly block_cipher)
+foreach(topic crypto invertible_pair structure_generators key_assembly block_cipher kernel)
   add_tembris_test(${topic}_test ${CMAKE_CURRENT_LIST_DIR}/${topic}_test.cpp
     tembris_cipher cipher_test_fixtures)
 endforeach()
+
+# The table-driven engines, held to the object's block operations.
+add_tembris_test(fast_engine_test ${CMAKE_CURRENT_LIST_DIR}/fast_engine_test.cpp
+  tembris_cipher tembris_test_block_runs)

@@ -14,7 +14,7 @@ namespace {
 
 const std::string USAGE =
     "usage: tembris-diag show BITS | tembris-diag test_rw BITS (BITS: 24, 48, 72, 96 or 120)\n";
-const std::string PRIVATE_PROMPT = "\nWhat is the file name of the private key? ";
+const std::string& PRIVATE_PROMPT = PRIVATE_KEY_PROMPT;
 const std::vector<std::string> KEY_LABELS = {"public_key_K is",      "key_M is",
                                              "key_M_inverse is",     "key_I is",
                                              "replacement_rows are", "key_T_with_noise is",

@@ -14,13 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string KEY_PROMPT = "\nWhat is the file name of the public key? ";
-const std::string E_PROMPTS =
-    "Please enter the name of the file to be encrypted: "
-    "Please enter the name of the file to store the encrypted text: ";
-const std::string D_PROMPTS =
-    "Please enter the name of the file to be decrypted: "
-    "Please enter the name of the file to store the decrypted text: ";
+const std::string& KEY_PROMPT = PUBLIC_KEY_PROMPT;
+const std::string E_PROMPTS = ENCRYPT_IN + ENCRYPT_OUT;
+const std::string D_PROMPTS = DECRYPT_IN + DECRYPT_OUT;
 
 std::string last_block(const std::string& bytes, size_t block) {
     const size_t start = (bytes.size() - 1) / block * block;
@@ -139,8 +135,7 @@ TEST_F(FileCommands, cr_lf_line_ends_do_not_reach_the_file_names) {
 
 TEST_F(FileCommands, a_missing_input_file_is_reported_and_the_menu_goes_on) {
     const ProgramResult r = run("1\n" + phrase_of(1) + "\nE\nnothere\nX\n");
-    EXPECT_EQ(r.out, BANNER + CYCLE_START +
-                         "Please enter the name of the file to be encrypted: " + MENU + DONE);
+    EXPECT_EQ(r.out, BANNER + CYCLE_START + ENCRYPT_IN + MENU + DONE);
     EXPECT_EQ(r.err, "Couldn't open input file nothere\n");
     EXPECT_EQ(r.status, 0);
 }

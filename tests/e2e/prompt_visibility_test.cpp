@@ -9,10 +9,17 @@
 
 #include <string>
 
+#include "dialogue_texts.h"
 #include "program_run.h"
 
 namespace tembris {
 namespace {
+
+using testing::DECRYPT_IN;
+using testing::DECRYPT_OUT;
+using testing::ENCRYPT_IN;
+using testing::ENCRYPT_OUT;
+using testing::PUBLIC_KEY_PROMPT;
 
 using testing::ScratchFolder;
 using testing::write_file;
@@ -113,13 +120,13 @@ TEST(prompt_visibility_test, each_prompt_shows_before_its_answer_is_typed) {
         {"(enter 1,2,3,4, or 5)? ", "1"},
         {"\nPlease enter your key (seed) phrase (in one line)\n", "abcd"},
         {"Press S, U, E, D, L, R, or X: ", "E"},
-        {"Please enter the name of the file to be encrypted: ", "letter"},
-        {"Please enter the name of the file to store the encrypted text: ", "letter.enc"},
+        {ENCRYPT_IN.c_str(), "letter"},
+        {ENCRYPT_OUT.c_str(), "letter.enc"},
         {"Press S, U, E, D, L, R, or X: ", "D"},
-        {"Please enter the name of the file to be decrypted: ", "letter.enc"},
-        {"Please enter the name of the file to store the decrypted text: ", "letter.out"},
+        {DECRYPT_IN.c_str(), "letter.enc"},
+        {DECRYPT_OUT.c_str(), "letter.out"},
         {"Press S, U, E, D, L, R, or X: ", "S"},
-        {"\nWhat is the file name of the public key? ", "public.key"},
+        {PUBLIC_KEY_PROMPT.c_str(), "public.key"},
         {"Press S, U, E, D, L, R, or X: ", "X"},
     };
     for (const auto& step : steps) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "child_run.h"
+#include "dialogue_texts.h"
+#include "known_key_sets.h"
 #include "program_run.h"
 #include "random/key_phrase_source.h"
 
@@ -18,32 +20,20 @@ namespace tembris {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::keyed;
+using testing::keyed_from_vector;
 using testing::read_file;
 using testing::run_in_child;
 using testing::ScratchFolder;
 using testing::test_data;
 using testing::write_file;
 
-const std::string public_prompt = "\nWhat is the file name of the public key? ";
-const std::string private_prompt = "\nWhat is the file name of the private key? ";
-const std::string input_ended = "\nStandard input ended before the answer was given\n";
+const std::string& public_prompt = testing::PUBLIC_KEY_PROMPT;
+const std::string& private_prompt = testing::PRIVATE_KEY_PROMPT;
+const std::string& input_ended = testing::INPUT_ENDED;
 
 std::string vector_file(int groups, const std::string& kind) {
-    return read_file(test_data("vectors/g" + std::to_string(groups) + "." + kind));
-}
-
-// The key set that the dialogue makes from a group count and a phrase.
-std::unique_ptr<Crypto> keyed(int groups, std::string phrase) {
-    auto C = std::make_unique<Crypto>(static_cast<int16_t>(24 * groups));
-    new_randomize(phrase.c_str());
-    C->GENERATE();
-    return C;
-}
-
-std::unique_ptr<Crypto> keyed_from_vector(int groups) {
-    std::string phrase = vector_file(groups, "phrase");
-    phrase.pop_back();  // the line feed that ends the line
-    return keyed(groups, phrase);
+    return testing::g_file(groups, kind);
 }
 
 // Every word of every matrix the object owns, to show that a refused file changed none.
@@ -392,8 +382,10 @@ TEST(key_files_test, failed_writes_and_reads_are_reported) {
     const std::vector<Case> cases = {
         {SAVE, "/dev/full", public_prompt + "\nCouldn't write output file /dev/full\n", ""},
         {HIDE, "/dev/full", private_prompt + "\nCouldn't write output file /dev/full\n", ""},
-        {USE, directory, public_prompt, "Couldn't read input file " + directory + "\n"},
-        {RETRIEVE, directory, private_prompt, "Couldn't read input file " + directory + "\n"},
+        // A read error is a key-file dialogue message too: standard output, line end first.
+        {USE, directory, public_prompt + "\nCouldn't read input file " + directory + "\n", ""},
+        {RETRIEVE, directory, private_prompt + "\nCouldn't read input file " + directory + "\n",
+         ""},
     };
     for (const Case& c : cases) {
         const DialogueRun run = run_dialogue(c.dialogue, 1, c.answer + "\n");

@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "known_answers.h"
 #include "program_run.h"
 #include "random/key_phrase_source.h"
 #include "random/library_generator.h"
 
 namespace tembris {
 namespace {
+
+using testing::phrase_of;
 
 std::vector<int16_t> library_draws(uint16_t seed, int count) {
     tembris::srand(seed);
@@ -45,15 +48,6 @@ void expect_seeded_with(const std::string& phrase, uint16_t seed) {
     std::vector<int16_t> after_seeding;
     for (int k = 0; k < 4; ++k) after_seeding.push_back(tembris::rand());
     EXPECT_EQ(after_seeding, library_draws(seed, 4)) << "seed " << seed;
-}
-
-std::string phrase_of(int group) {
-    std::string line =
-        testing::read_file(testing::test_data("vectors/g" + std::to_string(group) + ".phrase"));
-    EXPECT_FALSE(line.empty());
-    EXPECT_EQ(line.back(), '\n');
-    line.pop_back();  // the line feed ends the line and is not part of the phrase
-    return line;
 }
 
 TEST(random_test, library_generator_after_srand_0_and_1) {

@@ -32,6 +32,10 @@ void write_file(const fs::path& file, const std::string& bytes) {
 
 fs::path test_data(const std::string& relative) { return fs::path(TEMBRIS_TEST_DATA) / relative; }
 
+std::string temporary_name(const std::string& prefix) {
+    return (fs::temp_directory_path() / (prefix + "XXXXXX")).string();
+}
+
 ScratchFolder::ScratchFolder() {
     std::random_device rd;
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -52,9 +56,9 @@ ScratchFolder::~ScratchFolder() {
 
 ConsoleFiles::ConsoleFiles(const std::string& input) {
     // Files, not pipes, so no stream can fill up and stall either side.
-    in_fd_ = ::mkstemp(in_name_);
-    out_fd_ = ::mkstemp(out_name_);
-    err_fd_ = ::mkstemp(err_name_);
+    in_fd_ = ::mkstemp(in_name_.data());
+    out_fd_ = ::mkstemp(out_name_.data());
+    err_fd_ = ::mkstemp(err_name_.data());
     if (in_fd_ < 0 || out_fd_ < 0 || err_fd_ < 0 ||
         ::write(in_fd_, input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
         throw std::runtime_error("cannot make the console files of a child");
@@ -68,9 +72,9 @@ ConsoleFiles::~ConsoleFiles() {
             ::close(fd);
         }
     }
-    ::unlink(in_name_);
-    ::unlink(out_name_);
-    ::unlink(err_name_);
+    ::unlink(in_name_.c_str());
+    ::unlink(out_name_.c_str());
+    ::unlink(err_name_.c_str());
 }
 
 void ConsoleFiles::attach() const {

@@ -15,6 +15,9 @@ struct ProgramResult {
     bool timed_out = false;
 };
 
+// A mkstemp template for a file under the temporary folder (TMPDIR when it is set).
+std::string temporary_name(const std::string& prefix);
+
 // Temporary files that stand in for a child process's three console streams: the
 // scripted input, then end of input; everything written to standard output and to the
 // error stream, byte for byte.
@@ -29,9 +32,10 @@ class ConsoleFiles {
     std::string err() const;
 
   private:
-    char in_name_[32] = "/tmp/tembris-in-XXXXXX";
-    char out_name_[32] = "/tmp/tembris-out-XXXXXX";
-    char err_name_[32] = "/tmp/tembris-err-XXXXXX";
+    // Under TMPDIR when it is set, like every scratch file of the tests.
+    std::string in_name_ = temporary_name("tembris-in-");
+    std::string out_name_ = temporary_name("tembris-out-");
+    std::string err_name_ = temporary_name("tembris-err-");
     int in_fd_ = -1;
     int out_fd_ = -1;
     int err_fd_ = -1;
@@ -43,7 +47,8 @@ ProgramResult run_program(const std::string& program, const std::vector<std::str
                           const std::string& input, const std::filesystem::path& folder,
                           int seconds = 60);
 
-// A fresh empty folder under the system's temporary folder, removed on destruction.
+// A fresh empty folder under the temporary folder (TMPDIR when it is set), removed on
+// destruction.
 class ScratchFolder {
   public:
     ScratchFolder();

@@ -1,8 +1,9 @@
-// The program's own texts as a user sees them, and the known-answer inputs.
+// The program's own texts as a user sees them: banner, prompts, menu and endings.
 #pragma once
 
 #include <string>
 
+#include "known_answers.h"
 #include "program_run.h"
 
 namespace tembris::testing {
@@ -35,23 +36,16 @@ inline const std::string INPUT_ENDED = "\nStandard input ended before the answer
 // What a cycle writes up to its first menu when the count and phrase are taken at once.
 inline const std::string CYCLE_START = COUNT_PROMPT + PHRASE_PROMPT + MENU;
 
-inline std::string vector_file(const std::string& name) {
-    return read_file(test_data("vectors/" + name));
-}
+// The prompts of E and D.
+inline const std::string ENCRYPT_IN = "Please enter the name of the file to be encrypted: ";
+inline const std::string ENCRYPT_OUT =
+    "Please enter the name of the file to store the encrypted text: ";
+inline const std::string DECRYPT_IN = "Please enter the name of the file to be decrypted: ";
+inline const std::string DECRYPT_OUT =
+    "Please enter the name of the file to store the decrypted text: ";
 
-// The known-answer file of one group count: g_file(2, "pub") is g2.pub.
-inline std::string g_file(int groups, const std::string& kind) {
-    std::string name = std::string("g").append(std::to_string(groups)).append(".").append(kind);
-    return vector_file(name);
-}
-
-// The known-answer key phrase for a group count, without its line end.
-inline std::string phrase_of(int groups) {
-    std::string phrase = g_file(groups, "phrase");
-    if (!phrase.empty() && phrase.back() == '\n') {
-        phrase.pop_back();
-    }
-    return phrase;
-}
+// The prompts of the key-file dialogues.
+inline const std::string PUBLIC_KEY_PROMPT = "\nWhat is the file name of the public key? ";
+inline const std::string PRIVATE_KEY_PROMPT = "\nWhat is the file name of the private key? ";
 
 }  // namespace tembris::testing

@@ -9,8 +9,10 @@
 
 #include "child_run.h"
 #include "cipher/crypto.h"
-#include "platform/console_input.h"
+#include "dialogue_texts.h"
 #include "keystore/key_files.h"
+#include "known_key_sets.h"
+#include "platform/console_input.h"
 #include "program_run.h"
 #include "random/key_phrase_source.h"
 
@@ -18,33 +20,22 @@ namespace tembris {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::keyed;
+using testing::keyed_from_vector;
 using testing::read_file;
 using testing::run_in_child;
 using testing::ScratchFolder;
 using testing::test_data;
 using testing::write_file;
 
-const std::string encrypt_in = "Please enter the name of the file to be encrypted: ";
-const std::string encrypt_out = "Please enter the name of the file to store the encrypted text: ";
-const std::string decrypt_in = "Please enter the name of the file to be decrypted: ";
-const std::string decrypt_out = "Please enter the name of the file to store the decrypted text: ";
-const std::string input_ended = "\nStandard input ended before the answer was given\n";
+const std::string& encrypt_in = testing::ENCRYPT_IN;
+const std::string& encrypt_out = testing::ENCRYPT_OUT;
+const std::string& decrypt_in = testing::DECRYPT_IN;
+const std::string& decrypt_out = testing::DECRYPT_OUT;
+const std::string& input_ended = testing::INPUT_ENDED;
 
 std::string vector_path(int groups, const std::string& kind) {
-    return test_data("vectors/g" + std::to_string(groups) + "." + kind).string();
-}
-
-std::unique_ptr<Crypto> keyed(int groups, const std::string& phrase) {
-    auto C = std::make_unique<Crypto>(static_cast<int16_t>(24 * groups));
-    new_randomize(phrase.c_str());
-    C->GENERATE();
-    return C;
-}
-
-std::unique_ptr<Crypto> keyed_from_vector(int groups) {
-    std::string phrase = read_file(vector_path(groups, "phrase"));
-    phrase.pop_back();
-    return keyed(groups, phrase);
+    return testing::g_path(groups, kind).string();
 }
 
 void encrypt_then_decrypt(Crypto& C) {
@@ -211,6 +202,60 @@ TEST(file_commands_test, failed_reads_and_writes_are_reported_and_the_dialogue_g
                               "\nCouldn't write output file /dev/full\n");
     EXPECT_EQ(read_file(folder / "from_directory"), "");
     EXPECT_EQ(fs::file_size(folder / "cipher"), 10002u);
+}
+
+// One name for both files, or an output that is a link to the input, would empty the
+// input before it was read: the command says so, writes nothing and the menu goes on.
+TEST(file_commands_test, input_and_output_the_same_file_is_refused_and_kept) {
+    ScratchFolder folder;
+    const std::string original(1000, 'q');
+    const std::string plain = (folder / "plain").string();
+    const std::string link = (folder / "link").string();
+    write_file(plain, original);
+    fs::create_symlink(plain, link);
+    const std::string relative = (folder / "." / "plain").string();
+    const auto C = keyed_from_vector(2);
+    const auto result = run_in_child(
+        [&] {
+            C->ENCRYPT();  // the same name
+            C->DECRYPT();  // the same name
+            C->ENCRYPT();  // a link to the input
+            C->DECRYPT();  // another spelling of the same path
+            // Nothing ran: the vectors are those of a fresh key set.
+            for (BitMatrix* V : {C->unpadded_plain_text, C->plain_text, C->expanded_text,
+                                 C->encrypted_text, C->reverted_text, C->decrypted_text}) {
+                for (int16_t w = 0; w < V->matrix_size; ++w) {
+                    if (V->bm[w] != 0) {
+                        std::printf("[vector changed]");
+                    }
+                }
+            }
+        },
+        plain + " " + plain + "\n" + plain + " " + plain + "\n" + plain + " " + link + "\n" +
+            plain + " " + relative + "\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, encrypt_in + encrypt_out + decrypt_in + decrypt_out + encrypt_in +
+                              encrypt_out + decrypt_in + decrypt_out);
+    EXPECT_EQ(result.err, "Input and output are the same file " + plain +
+                              "\nInput and output are the same file " + plain +
+                              "\nInput and output are the same file " + link +
+                              "\nInput and output are the same file " + relative + "\n");
+    EXPECT_EQ(read_file(plain), original);
+    EXPECT_TRUE(fs::is_symlink(link));
+}
+
+// A different file of the same content is no reason to refuse.
+TEST(file_commands_test, an_existing_other_output_is_still_overwritten) {
+    ScratchFolder folder;
+    write_file(folder / "plain", "abcdef");
+    write_file(folder / "copy", "abcdef");
+    const auto C = keyed_from_vector(1);
+    const auto result = run_in_child([&] { C->ENCRYPT(); }, (folder / "plain").string() + " " +
+                                                                (folder / "copy").string() + "\n");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(fs::file_size(folder / "copy"), 6u);
+    EXPECT_NE(read_file(folder / "copy"), "abcdef");
 }
 
 TEST(file_commands_test, end_of_input_at_a_name_ends_the_run_with_status_1) {

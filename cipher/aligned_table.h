@@ -1,0 +1,36 @@
+// A zeroed array of 64-bit table words that starts on a cache line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace tembris {
+
+// The kernels load 16- and 32-byte table entries whole; on a line boundary none of them
+// straddles two cache lines.
+class AlignedTable {
+  public:
+    AlignedTable() = default;
+    explicit AlignedTable(size_t words)
+        : words_(static_cast<uint64_t*>(::operator new[](words * sizeof(uint64_t), alignment))),
+          size_(words) {
+        std::memset(words_.get(), 0, words * sizeof(uint64_t));
+    }
+
+    uint64_t* data() { return words_.get(); }
+    const uint64_t* data() const { return words_.get(); }
+    size_t size() const { return size_; }
+
+  private:
+    static constexpr std::align_val_t alignment{64};
+    struct Release {
+        void operator()(uint64_t* words) const { ::operator delete[](words, alignment); }
+    };
+    std::unique_ptr<uint64_t[], Release> words_;
+    size_t size_ = 0;
+};
+
+}  // namespace tembris

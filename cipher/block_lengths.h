@@ -1,0 +1,14 @@
+// The block lengths the table-driven engines serve.
+#pragma once
+
+#include "cipher/crypto.h"
+
+namespace tembris {
+
+// L = P = 24 * n bits, n = 1 ... 5: whole bytes, whole triples, at most two 64-bit chunks.
+inline bool has_whole_groups(const Crypto& C) {
+    const int L = C.unpadded_length;
+    return L % 24 == 0 && L >= 24 && L <= 120 && C.padded_length == L;
+}
+
+}  // namespace tembris

@@ -1,0 +1,170 @@
+// Every block kernel this machine runs, held to the object's own encrypt() and decrypt()
+// block by block: every block length, keys from random phrases, runs of many blocks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cipher/crypto.h"
+#include "cipher/fast_decryption.h"
+#include "cipher/fast_encryption.h"
+#include "cipher/kernels.h"
+#include "cipher_fixtures.h"
+#include "random/key_phrase_source.h"
+
+namespace tembris {
+
+// Failures name the kernel, not its bytes.
+void PrintTo(Kernel kernel, std::ostream* os) { *os << kernel_name(kernel); }
+
+namespace {
+
+using testing::pack_block;
+using testing::unpack_block;
+
+// Run lengths around the kernels' groups of blocks in flight (4, 6, 8 and 12) and their
+// tails, and one long run.
+const std::vector<size_t> run_lengths = {1, 2, 3, 5, 6, 7, 11, 12, 13, 23, 24, 25, 257};
+
+std::string random_phrase(std::mt19937& gen) {
+    std::uniform_int_distribution<int> length(1, 40);
+    std::uniform_int_distribution<int> byte(1, 255);  // any byte but the terminating zero
+    std::string phrase(static_cast<size_t>(length(gen)), ' ');
+    for (char& c : phrase) {
+        c = static_cast<char>(byte(gen));
+    }
+    return phrase;
+}
+
+std::string random_blocks(std::mt19937& gen, size_t bytes) {
+    std::string out(bytes, '\0');
+    for (char& c : out) {
+        c = static_cast<char>(gen());
+    }
+    return out;
+}
+
+// The object's own operation on each block of `input` in turn.
+std::string block_by_block(Crypto& C, const std::string& input, bool encrypting) {
+    const int bytes = C.unpadded_length / 8;
+    std::string out;
+    for (size_t at = 0; at < input.size(); at += static_cast<size_t>(bytes)) {
+        const std::string block = input.substr(at, static_cast<size_t>(bytes));
+        if (encrypting) {
+            pack_block(*C.unpadded_plain_text, block);
+            C.encrypt();
+            out += unpack_block(*C.encrypted_text, bytes);
+        } else {
+            pack_block(*C.encrypted_text, block);
+            C.decrypt();
+            out += unpack_block(*C.decrypted_text, bytes);
+        }
+    }
+    return out;
+}
+
+std::string through_kernel(const FastEncryptor& e, const std::string& input) {
+    std::vector<uint8_t> out(input.size());
+    e.encrypt_blocks(reinterpret_cast<const uint8_t*>(input.data()), out.data(),
+                     input.size() / static_cast<size_t>(e.block_bytes()));
+    return {out.begin(), out.end()};
+}
+
+std::string through_kernel(const FastDecryptor& d, const std::string& input) {
+    std::vector<uint8_t> out(input.size());
+    d.decrypt_blocks(reinterpret_cast<const uint8_t*>(input.data()), out.data(),
+                     input.size() / static_cast<size_t>(d.block_bytes()));
+    return {out.begin(), out.end()};
+}
+
+class kernel_test : public ::testing::TestWithParam<Kernel> {};
+
+TEST_P(kernel_test, matches_the_block_operations_at_every_block_length) {
+    std::mt19937 gen(20240 + static_cast<unsigned>(GetParam()));
+    for (int groups = 1; groups <= 5; ++groups) {
+        for (int key = 0; key < 3; ++key) {
+            const std::string phrase = random_phrase(gen);
+            SCOPED_TRACE("groups " + std::to_string(groups) + ", key " + std::to_string(key));
+            Crypto C(static_cast<int16_t>(24 * groups));
+            new_randomize(phrase.c_str());
+            C.GENERATE();
+            const FastEncryptor e(C, GetParam());
+            const FastDecryptor d(C, GetParam());
+            for (const size_t blocks : run_lengths) {
+                SCOPED_TRACE("blocks " + std::to_string(blocks));
+                const std::string plain = random_blocks(gen, blocks * 3 * groups);
+                const std::string cipher = through_kernel(e, plain);
+                EXPECT_EQ(cipher, block_by_block(C, plain, true));
+                EXPECT_EQ(through_kernel(d, cipher), plain);
+                // Any bytes decrypt to something; the kernel must agree on those too.
+                const std::string noise = random_blocks(gen, blocks * 3 * groups);
+                EXPECT_EQ(through_kernel(d, noise), block_by_block(C, noise, false));
+            }
+        }
+    }
+}
+
+TEST_P(kernel_test, works_in_place) {
+    std::mt19937 gen(7);
+    for (int groups = 1; groups <= 5; ++groups) {
+        SCOPED_TRACE("groups " + std::to_string(groups));
+        Crypto C(static_cast<int16_t>(24 * groups));
+        new_randomize(random_phrase(gen).c_str());
+        C.GENERATE();
+        const FastEncryptor e(C, GetParam());
+        const FastDecryptor d(C, GetParam());
+        const std::string plain = random_blocks(gen, 37 * 3 * groups);
+        std::vector<uint8_t> buffer(plain.begin(), plain.end());
+        e.encrypt_blocks(buffer.data(), buffer.data(), 37);
+        EXPECT_EQ(std::string(buffer.begin(), buffer.end()), block_by_block(C, plain, true));
+        d.decrypt_blocks(buffer.data(), buffer.data(), 37);
+        EXPECT_EQ(std::string(buffer.begin(), buffer.end()), plain);
+    }
+}
+
+// A jumble word in the row's padding (pairs 60 ... 63 of a 120-bit block) names resultant
+// bits that decrypt() finds clear: the tables must leave that pair clear as well.
+TEST_P(kernel_test, a_jumble_word_past_the_pairs_leaves_its_pair_clear) {
+    std::mt19937 gen(11);
+    Crypto C(120);
+    new_randomize("padding pairs");
+    C.GENERATE();
+    C.key_Jumble->bm[5] = 61;
+    const FastDecryptor d(C, GetParam());
+    const std::string noise = random_blocks(gen, 30 * 15);
+    EXPECT_EQ(through_kernel(d, noise), block_by_block(C, noise, false));
+}
+
+TEST_P(kernel_test, reports_the_kernel_it_runs) {
+    Crypto C(48);
+    new_randomize("which kernel");
+    C.GENERATE();
+    EXPECT_EQ(FastDecryptor(C, GetParam()).kernel(), GetParam());
+    // Encryption has no AVX2 kernel of its own and runs the SSE2 one there.
+    EXPECT_EQ(FastEncryptor(C, GetParam()).kernel(),
+              GetParam() == Kernel::avx2 ? Kernel::sse2 : GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(available, kernel_test, ::testing::ValuesIn(available_kernels()),
+                         [](const ::testing::TestParamInfo<Kernel>& info) {
+                             return std::string(kernel_name(info.param));
+                         });
+
+TEST(kernel_list_test, portable_first_then_the_machine_s_own) {
+    const std::vector<Kernel> kernels = available_kernels();
+    ASSERT_FALSE(kernels.empty());
+    EXPECT_EQ(kernels.front(), Kernel::portable);
+    EXPECT_EQ(fastest_kernel(), kernels.back());
+#if defined(__x86_64__)
+    EXPECT_NE(std::find(kernels.begin(), kernels.end(), Kernel::sse2), kernels.end());
+    EXPECT_EQ(std::find(kernels.begin(), kernels.end(), Kernel::avx2) != kernels.end(),
+              __builtin_cpu_supports("avx2") != 0);
+#endif
+}
+
+}  // namespace
+}  // namespace tembris

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and runs the installed programs as a user would.
+# usage: install_test.sh CMAKE BUILD_FOLDER VERSION VECTORS_FOLDER
+set -euo pipefail
+cmake=$1 build=$2 version=$3 vectors=$4
+root=$(cd "$(dirname "$0")/../.." && pwd)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tembris-install-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+"$cmake" --install "$build" --prefix "$prefix" >"$work/install.log"
+
+fail() {
+  echo "install_test: $*" >&2
+  exit 1
+}
+
+for file in bin/tembris bin/tembris-diag \
+  share/man/man1/tembris.1 share/man/man1/tembris-diag.1 \
+  share/bash-completion/completions/tembris share/bash-completion/completions/tembris-diag \
+  share/doc/tembris/README.md; do
+  [ -f "$prefix/$file" ] || fail "$file is not installed"
+done
+[ -x "$prefix/bin/tembris" ] && [ -x "$prefix/bin/tembris-diag" ] || fail "a program is not executable"
+
+# --version: the release's name on standard output, nothing on the error stream, status 0.
+expect_version() {
+  local out status=0
+  out=$("$prefix/bin/$1" --version 2>"$work/version.err") || status=$?
+  [ "$status" -eq 0 ] || fail "$1 --version ended with status $status"
+  [ "$out" = "tembris $version" ] || fail "$1 --version printed '$out', not 'tembris $version'"
+  [ ! -s "$work/version.err" ] || fail "$1 --version wrote to the error stream"
+}
+expect_version tembris-diag
+
+# The installed dialogue makes the known-answer public key for one group and ends as X ends it.
+mkdir "$work/session"
+{
+  echo 1
+  head -n 1 "$vectors/g1.phrase"
+  echo "S key"
+  echo X
+} >"$work/session/script"
+status=0
+(cd "$work/session" && "$prefix/bin/tembris" <script >out 2>err) || status=$?
+[ "$status" -eq 0 ] || fail "the installed dialogue ended with status $status"
+cmp -s "$work/session/key" "$vectors/g1.pub" || fail "the installed dialogue's S differs from g1.pub"
+tail -c 5 "$work/session/out" | cmp -s - <(printf '\ndone') || fail "the dialogue did not end with done"
+[ ! -s "$work/session/err" ] || fail "the dialogue wrote to the error stream"
+
+# The installed pages and documents are the project's own, and the completion loads.
+for page in tembris.1 tembris-diag.1; do
+  cmp -s "$prefix/share/man/man1/$page" "$root/man/$page" || fail "the installed $page differs"
+done
+if [ -d "$root/docs" ]; then
+  diff -r "$root/docs" "$prefix/share/doc/tembris/docs" >/dev/null || fail "docs/ is not installed whole"
+fi
+bash -c 'source "$1" && complete -p tembris && complete -p tembris-diag' _ \
+  "$prefix/share/bash-completion/completions/tembris" >/dev/null ||
+  fail "the installed completion does not register both programs"
+echo "install_test: $prefix holds the programs, pages, completion and docs, and they run"

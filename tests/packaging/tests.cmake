@@ -1,0 +1,22 @@
+# The product as a user builds and installs it: the configure without the test libraries,
+# the install tree and the programs run from it, the bash completion, and the manual pages
+# when mandoc is there to check them.
+add_test(NAME configure_test
+         COMMAND ${CMAKE_COMMAND} -E env CXX=${CMAKE_CXX_COMPILER}
+                 bash ${CMAKE_CURRENT_LIST_DIR}/configure_test.sh ${CMAKE_COMMAND} ${CMAKE_CTEST_COMMAND}
+                 ${PROJECT_SOURCE_DIR})
+add_test(NAME install_test
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${CMAKE_COMMAND}
+                 ${PROJECT_BINARY_DIR} ${PROJECT_VERSION} ${CMAKE_CURRENT_LIST_DIR}/../data/vectors)
+add_test(NAME completion_test
+         COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/completion_test.sh
+                 ${PROJECT_SOURCE_DIR}/packaging/tembris.bash)
+
+find_program(TEMBRIS_MANDOC mandoc)
+if(TEMBRIS_MANDOC)
+  add_test(NAME man_pages_lint
+           COMMAND ${TEMBRIS_MANDOC} -T lint -W warning ${PROJECT_SOURCE_DIR}/man/tembris.1
+                   ${PROJECT_SOURCE_DIR}/man/tembris-diag.1)
+  # mandoc prints a line for each warning; the page is clean only when it prints nothing.
+  set_tests_properties(man_pages_lint PROPERTIES FAIL_REGULAR_EXPRESSION ".")
+endif()

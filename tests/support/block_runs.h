@@ -1,0 +1,46 @@
+// Bytes through the block loops and the buffered streams, over real files, for the
+// suites that hold the table-driven engines to the straightforward block operations.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "blockio/block_streams.h"
+#include "cipher/crypto.h"
+
+namespace tembris::testing {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes random_bytes(std::mt19937& gen, size_t count);
+std::string as_string(const Bytes& b);
+Bytes as_bytes(const std::string& s);
+
+// What a loop over two files wrote and reported.
+struct StreamRun {
+    Bytes out;
+    bool read_ok;
+    bool write_ok;
+};
+
+// `input` in a file, through one of blockio's loops into another file.
+StreamRun over_files(const Bytes& input, BlockLoop loop, Crypto& C);
+
+// The straightforward block loop of blockio (one block read, transformed and written at
+// a time): the reference every faster path is held to.
+Bytes block_loop_run(Crypto& C, const Bytes& input, bool encrypting);
+
+// The buffered, table-driven stream with a buffer of `buffer_bytes`.
+Bytes fast_run(Crypto& C, const Bytes& input, bool encrypting,
+               size_t buffer_bytes = stream_buffer_bytes);
+
+std::vector<uint16_t> words(const BitMatrix& M);
+
+// Every matrix that a block operation writes, word for word (a test failure names the
+// first that differs).
+void expect_same_vectors(const Crypto& got, const Crypto& want);
+
+}  // namespace tembris::testing
