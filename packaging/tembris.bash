@@ -13,7 +13,7 @@ _tembris_words() {
 _tembris() {
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local commands="keygen encrypt decrypt show help"
+    local commands="keygen encrypt decrypt show report help"
     local phrase="--phrase-file --phrase-fd --phrase-env"
     local matrices="public_key_K key_M key_M_inverse key_I replacement_rows key_T_with_noise
         key_T_replaced key_T_to_be_jumbled key_Jumble A A_inverse A_expanded B"
@@ -43,7 +43,11 @@ _tembris() {
             mapfile -t COMPREPLY < <(compgen -e -- "$cur")
             return
             ;;
-        --phrase-fd)
+        --phrase-fd | --block)
+            return
+            ;;
+        --format)
+            _tembris_words "text svg" "$cur"
             return
             ;;
     esac
@@ -57,7 +61,8 @@ _tembris() {
         keygen) options="-g --groups $phrase -o --private-key-out --help" ;;
         encrypt) options="-g --groups $phrase -k --raw -o -q --help" ;;
         decrypt) options="-g --groups $phrase --private-key --raw -o -q --help" ;;
-        show) options="-g --groups $phrase --help" ;;
+        show) options="-g --groups $phrase --format -o --help" ;;
+        report) options="-g --groups $phrase --block -o --help" ;;
         help) options="" ;;
     esac
     if [[ $cur == -* ]]; then
@@ -67,7 +72,7 @@ _tembris() {
     case $command in
         encrypt | decrypt) _tembris_files "$cur" ;;
         show) _tembris_words "$matrices" "$cur" ;;
-        help) _tembris_words "keygen encrypt decrypt show" "$cur" ;;
+        help) _tembris_words "keygen encrypt decrypt show report" "$cur" ;;
     esac
 }
 

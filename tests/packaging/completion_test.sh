@@ -25,7 +25,7 @@ expect() {
   fi
 }
 
-expect _tembris "tembris" "" "--help|--version|decrypt|encrypt|help|keygen|show"
+expect _tembris "tembris" "" "--help|--version|decrypt|encrypt|help|keygen|report|show"
 expect _tembris "tembris" "de" "decrypt"
 expect _tembris "tembris" "--v" "--version"
 expect _tembris "tembris encrypt" "--r" "--raw"
@@ -37,6 +37,11 @@ expect _tembris "tembris show --groups" "" "1|2|3|4|5"
 expect _tembris "tembris show -g 2" "A_" "A_expanded|A_inverse"
 expect _tembris "tembris show -g 2" "key_T" "key_T_replaced|key_T_to_be_jumbled|key_T_with_noise"
 expect _tembris "tembris help" "k" "keygen"
+expect _tembris "tembris show -g 2 --format" "" "svg|text"
+expect _tembris "tembris show -g 2" "--f" "--format"
+expect _tembris "tembris report" "--b" "--block"
+expect _tembris "tembris report -g 2 --block" "" ""
+expect _tembris "tembris report -g 2 -o" "letter" "letter.enc|letter.txt"
 # File names, a name with a blank kept whole, after an option and as the input.
 expect _tembris "tembris encrypt -g 1 --phrase-file phrase -o" "letter" "letter.enc|letter.txt"
 expect _tembris "tembris decrypt --private-key my.priv" "two" "two words.txt"
