@@ -178,9 +178,6 @@ void AtomicOutput::commit() {
     if (std::fflush(stream_) != 0) {
         fail_with_errno("cannot write " + display_);
     }
-    if (!temporary_.empty() && ::fsync(::fileno(stream_)) != 0) {
-        fail_with_errno("cannot write " + display_);
-    }
     std::FILE* stream = stream_;
     stream_ = nullptr;
     if (std::fclose(stream) != 0) {

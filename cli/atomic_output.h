@@ -36,7 +36,9 @@ class AtomicOutput : public ByteSink {
 
     // Throws WorkFailure naming the target and the system's reason.
     void write(const uint8_t* bytes, size_t count) override;
-    // Flushes, syncs and closes the file, then renames it over the target.
+    // Flushes and closes the file, then renames it over the target. No sync to disk: the
+    // rename makes the output whole or absent for any end of the process, and a sync of a
+    // large output would cost more than the encryption itself.
     void commit();
 
   private:
