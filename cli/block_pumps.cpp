@@ -25,9 +25,13 @@ size_t chunk_bytes(size_t block_bytes, size_t buffer_bytes) {
     return std::max<size_t>(1, buffer_bytes / block_bytes) * block_bytes;
 }
 
-void encrypt_raw(const FastEncryptor& engine, InputFile& input, ByteSink& output,
-                 Progress& progress, size_t buffer_bytes) {
-    const auto bb = static_cast<size_t>(engine.block_bytes());
+namespace {
+
+// The raw loop of both directions: whole buffers of blocks, the last one completed with
+// zero bytes, each transformed in place by `transform(blocks, count)` and written.
+template <typename Transform>
+void pump_raw(size_t bb, InputFile& input, ByteSink& output, Progress& progress,
+              size_t buffer_bytes, Transform transform) {
     const size_t size = chunk_bytes(bb, buffer_bytes);
     const auto buffer = std::make_unique_for_overwrite<uint8_t[]>(size);
     uint64_t done = 0;
@@ -38,7 +42,7 @@ void encrypt_raw(const FastEncryptor& engine, InputFile& input, ByteSink& output
         }
         const size_t blocks = whole_blocks(n, bb);
         std::memset(buffer.get() + n, 0, blocks * bb - n);
-        engine.encrypt_blocks(buffer.get(), buffer.get(), blocks);
+        transform(buffer.get(), blocks);
         output.write(buffer.get(), blocks * bb);
         done += n;
         progress.advance(done);
@@ -48,27 +52,20 @@ void encrypt_raw(const FastEncryptor& engine, InputFile& input, ByteSink& output
     }
 }
 
+}  // namespace
+
+void encrypt_raw(const FastEncryptor& engine, InputFile& input, ByteSink& output,
+                 Progress& progress, size_t buffer_bytes) {
+    pump_raw(
+        static_cast<size_t>(engine.block_bytes()), input, output, progress, buffer_bytes,
+        [&engine](uint8_t* blocks, size_t count) { engine.encrypt_blocks(blocks, blocks, count); });
+}
+
 void decrypt_raw(const FastDecryptor& engine, InputFile& input, ByteSink& output,
                  Progress& progress, size_t buffer_bytes) {
-    const auto bb = static_cast<size_t>(engine.block_bytes());
-    const size_t size = chunk_bytes(bb, buffer_bytes);
-    const auto buffer = std::make_unique_for_overwrite<uint8_t[]>(size);
-    uint64_t done = 0;
-    for (;;) {
-        const size_t n = input.read(buffer.get(), size);
-        if (n == 0) {
-            break;
-        }
-        const size_t blocks = whole_blocks(n, bb);
-        std::memset(buffer.get() + n, 0, blocks * bb - n);
-        engine.decrypt_blocks(buffer.get(), buffer.get(), blocks);
-        output.write(buffer.get(), blocks * bb);
-        done += n;
-        progress.advance(done);
-        if (n < size) {
-            break;
-        }
-    }
+    pump_raw(
+        static_cast<size_t>(engine.block_bytes()), input, output, progress, buffer_bytes,
+        [&engine](uint8_t* blocks, size_t count) { engine.decrypt_blocks(blocks, blocks, count); });
 }
 
 void encrypt_framed(const FastEncryptor& engine, InputFile& input, ByteSink& output,
