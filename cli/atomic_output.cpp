@@ -1,0 +1,200 @@
+// Temporary file beside the target, renamed over it only when everything succeeded.
+#include "cli/atomic_output.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+
+#include "blockio/named_file.h"
+#include "cli/failures.h"
+
+namespace tembris {
+
+namespace {
+
+// Temporary names that a terminating signal must remove. Plain arrays, so the handler
+// only reads memory and calls unlink, both safe there.
+constexpr int cleanup_slots = 4;
+char cleanup_names[cleanup_slots][PATH_MAX];
+volatile sig_atomic_t cleanup_used[cleanup_slots];
+bool handlers_installed = false;
+
+void remove_temporaries_and_reraise(int signal_number) {
+    for (int i = 0; i < cleanup_slots; ++i) {
+        if (cleanup_used[i]) {
+            ::unlink(cleanup_names[i]);
+        }
+    }
+    ::signal(signal_number, SIG_DFL);
+    ::raise(signal_number);
+}
+
+void install_handlers() {
+    if (handlers_installed) {
+        return;
+    }
+    handlers_installed = true;
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction old {};
+        ::sigaction(signal_number, nullptr, &old);
+        if (old.sa_handler == SIG_IGN) {
+            continue;  // a signal the caller chose to ignore stays ignored
+        }
+        struct sigaction action {};
+        action.sa_handler = remove_temporaries_and_reraise;
+        ::sigemptyset(&action.sa_mask);
+        ::sigaction(signal_number, &action, nullptr);
+    }
+}
+
+int remember(const std::string& name) {
+    if (name.size() >= PATH_MAX) {
+        return -1;
+    }
+    for (int i = 0; i < cleanup_slots; ++i) {
+        if (!cleanup_used[i]) {
+            std::memcpy(cleanup_names[i], name.c_str(), name.size() + 1);
+            cleanup_used[i] = 1;
+            return i;
+        }
+    }
+    return -1;
+}
+
+void forget(int slot) {
+    if (slot >= 0) {
+        cleanup_used[slot] = 0;
+    }
+}
+
+mode_t creation_mode() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+AtomicOutput::AtomicOutput(const std::string& target, bool owner_only)
+    : target_(target), display_(display_name(target, true)) {
+    if (target.empty() || target == "-") {
+        standard_output_ = true;
+        stream_ = stdout;
+        return;
+    }
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) {
+        stream_ = owner_only ? open_owner_only_file(target) : open_named_file(target, "wb");
+        if (stream_ == nullptr) {
+            fail_with_errno("cannot open " + display_);
+        }
+        return;
+    }
+    if (target.find('\0') != std::string::npos) {
+        throw WorkFailure("cannot open " + display_ + ": the name holds a zero byte");
+    }
+    std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    if (folder.empty()) {
+        folder = ".";
+    }
+    std::string pattern = (folder / (std::string(temporary_prefix) + "XXXXXX")).string();
+    install_handlers();
+    // Signals wait until the name is recorded, so none can leave it behind unrecorded.
+    sigset_t blocked, previous;
+    ::sigemptyset(&blocked);
+    ::sigaddset(&blocked, SIGINT);
+    ::sigaddset(&blocked, SIGTERM);
+    ::sigaddset(&blocked, SIGHUP);
+    ::sigprocmask(SIG_BLOCK, &blocked, &previous);
+    const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    const int saved_errno = errno;
+    if (fd >= 0) {
+        temporary_ = pattern;
+        slot_ = remember(temporary_);
+    }
+    ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+    if (fd < 0) {
+        errno = saved_errno;
+        fail_with_errno("cannot create a temporary file beside " + display_);
+    }
+    // mkostemp makes the file 0600, which owner-only outputs keep.
+    if (!owner_only) {
+        const mode_t mode = exists ? (existing.st_mode & 07777) : creation_mode();
+        ::fchmod(fd, mode);
+    }
+    stream_ = ::fdopen(fd, "wb");
+    if (stream_ == nullptr) {
+        const int e = errno;
+        ::close(fd);
+        discard();
+        errno = e;
+        fail_with_errno("cannot create a temporary file beside " + display_);
+    }
+}
+
+AtomicOutput::~AtomicOutput() {
+    if (!committed_) {
+        discard();
+    }
+}
+
+void AtomicOutput::discard() {
+    if (stream_ != nullptr && !standard_output_) {
+        std::fclose(stream_);
+    }
+    stream_ = nullptr;
+    if (!temporary_.empty()) {
+        ::unlink(temporary_.c_str());
+        forget(slot_);
+        slot_ = -1;
+        temporary_.clear();
+    }
+}
+
+void AtomicOutput::write(const uint8_t* bytes, size_t count) {
+    if (count == 0) {
+        return;
+    }
+    if (std::fwrite(bytes, 1, count, stream_) != count) {
+        fail_with_errno("cannot write " + display_);
+    }
+}
+
+void AtomicOutput::commit() {
+    if (standard_output_) {
+        if (std::fflush(stdout) != 0) {
+            fail_with_errno("cannot write " + display_);
+        }
+        committed_ = true;
+        return;
+    }
+    if (std::fflush(stream_) != 0) {
+        fail_with_errno("cannot write " + display_);
+    }
+    if (!temporary_.empty() && ::fsync(::fileno(stream_)) != 0) {
+        fail_with_errno("cannot write " + display_);
+    }
+    std::FILE* stream = stream_;
+    stream_ = nullptr;
+    if (std::fclose(stream) != 0) {
+        fail_with_errno("cannot write " + display_);
+    }
+    if (!temporary_.empty()) {
+        if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+            fail_with_errno("cannot replace " + display_);
+        }
+        forget(slot_);
+        slot_ = -1;
+        temporary_.clear();
+    }
+    committed_ = true;
+}
+
+}  // namespace tembris

@@ -1,0 +1,54 @@
+// An output that appears whole or not at all.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "cli/byte_streams.h"
+
+namespace tembris {
+
+// Every temporary output file starts with this, in the target's own folder, so that one
+// left behind by a killed command is recognisable for what it is.
+constexpr const char* temporary_prefix = ".tembris-tmp-";
+
+// The output of one command: standard output for "-" (or no name); otherwise a
+// temporary file beside the target that commit() renames over it. Until then the
+// target is untouched; destroyed uncommitted, the temporary file is removed, and so it
+// is when the process is ended by SIGINT, SIGTERM or SIGHUP. A target that exists and
+// is not a regular file (a device, a pipe) is written directly: renaming over it would
+// replace the device itself.
+class AtomicOutput : public ByteSink {
+  public:
+    // `owner_only`: the file is readable and writable by its owner alone from creation.
+    // Otherwise a replaced file keeps its permissions and a new one gets 0666 less the
+    // umask, as any created file would.
+    AtomicOutput(const std::string& target, bool owner_only);
+    ~AtomicOutput() override;
+    AtomicOutput(const AtomicOutput&) = delete;
+    AtomicOutput& operator=(const AtomicOutput&) = delete;
+
+    bool is_standard_output() const { return standard_output_; }
+    const std::string& name() const { return display_; }
+    std::FILE* stream() const { return stream_; }
+
+    // Throws WorkFailure naming the target and the system's reason.
+    void write(const uint8_t* bytes, size_t count) override;
+    // Flushes, syncs and closes the file, then renames it over the target.
+    void commit();
+
+  private:
+    void discard();
+
+    std::string target_;
+    std::string display_;
+    std::string temporary_;  // empty when the target is written directly
+    std::FILE* stream_ = nullptr;
+    bool standard_output_ = false;
+    bool committed_ = false;
+    int slot_ = -1;  // where the signal cleanup knows the temporary name
+};
+
+}  // namespace tembris

@@ -1,0 +1,131 @@
+// Reading a command's input: whole buffers, put-back bytes, same-file checks.
+#include "cli/byte_streams.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "blockio/named_file.h"
+#include "cli/failures.h"
+
+namespace tembris {
+
+InputFile::InputFile(const std::string& name) : display_(display_name(name, false)) {
+    if (name.empty() || name == "-") {
+        standard_input_ = true;
+        stream_ = stdin;
+        return;
+    }
+    stream_ = open_named_file(name, "rb");
+    if (stream_ == nullptr) {
+        fail_with_errno("cannot open " + display_);
+    }
+    struct stat info {};
+    if (::fstat(::fileno(stream_), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::fclose(stream_);
+        stream_ = nullptr;
+        errno = EISDIR;
+        fail_with_errno("cannot read " + display_);
+    }
+}
+
+InputFile::InputFile(std::FILE* stream, std::string display)
+    : display_(std::move(display)), stream_(stream), owned_(false) {}
+
+InputFile::~InputFile() {
+    if (stream_ != nullptr && !standard_input_ && owned_) {
+        std::fclose(stream_);
+    }
+}
+
+size_t InputFile::read(uint8_t* bytes, size_t count) {
+    size_t done = 0;
+    if (!put_back_.empty()) {
+        done = std::min(count, put_back_.size());
+        std::memcpy(bytes, put_back_.data(), done);
+        put_back_.erase(put_back_.begin(), put_back_.begin() + static_cast<ptrdiff_t>(done));
+    }
+    while (done < count) {
+        const size_t n = std::fread(bytes + done, 1, count - done, stream_);
+        done += n;
+        if (n == 0) {
+            if (std::ferror(stream_)) {
+                fail_with_errno("cannot read " + display_);
+            }
+            break;
+        }
+    }
+    return done;
+}
+
+void InputFile::put_back(const uint8_t* bytes, size_t count) {
+    put_back_.insert(put_back_.begin(), bytes, bytes + count);
+}
+
+std::optional<uint64_t> InputFile::regular_size() const {
+    struct stat info {};
+    if (::fstat(::fileno(stream_), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return static_cast<uint64_t>(info.st_size);
+}
+
+bool InputFile::read_at(uint64_t offset, uint8_t* bytes, size_t count) const {
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(::fileno(stream_), bytes + done, count - done,
+                                  static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+void refuse_same_file(const std::string& input, const std::string& output) {
+    if (output.empty() || output == "-") {
+        return;
+    }
+    struct stat out {};
+    if (::stat(output.c_str(), &out) != 0 || !S_ISREG(out.st_mode)) {
+        return;  // a new file, or a device written directly, cannot be the input
+    }
+    struct stat in {};
+    const bool from_stdin = input.empty() || input == "-";
+    const int found = from_stdin ? ::fstat(0, &in) : ::stat(input.c_str(), &in);
+    if (found == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
+        throw UsageFailure("the input " + display_name(input, false) + " and the output " + output +
+                           " are the same file");
+    }
+}
+
+std::vector<uint8_t> read_small_file(const std::string& name, size_t limit) {
+    OwnedFile file(open_named_file(name, "rb"));
+    if (!file) {
+        fail_with_errno("cannot open " + name);
+    }
+    std::vector<uint8_t> bytes;
+    uint8_t buffer[4096];
+    for (;;) {
+        const size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+        bytes.insert(bytes.end(), buffer, buffer + n);
+        if (bytes.size() > limit) {
+            throw WorkFailure(name + " is too large to be a key file");
+        }
+        if (n < sizeof buffer) {
+            if (std::ferror(file.get())) {
+                fail_with_errno("cannot read " + name);
+            }
+            return bytes;
+        }
+    }
+}
+
+}  // namespace tembris

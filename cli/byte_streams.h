@@ -1,0 +1,59 @@
+// A command's input, read in whole buffers, with bytes that can be put back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tembris {
+
+// Where a command's output bytes go: a file or standard output (cli/atomic_output.h),
+// or memory in a harness. A write that fails throws WorkFailure.
+class ByteSink {
+  public:
+    virtual ~ByteSink() = default;
+    virtual void write(const uint8_t* bytes, size_t count) = 0;
+};
+
+// Standard input for "-" (or no name), otherwise the named file, opened whole by name.
+class InputFile {
+  public:
+    explicit InputFile(const std::string& name);  // throws WorkFailure when it cannot open
+    // An open stream, not closed here, named `display` in messages.
+    InputFile(std::FILE* stream, std::string display);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    const std::string& name() const { return display_; }
+    bool is_standard_input() const { return standard_input_; }
+
+    // Fills `bytes` with up to `count` bytes, fewer only at the end of the input.
+    // Throws WorkFailure on a read error.
+    size_t read(uint8_t* bytes, size_t count);
+    // The next read gives these bytes first.
+    void put_back(const uint8_t* bytes, size_t count);
+
+    // The size of a regular file, and the bytes at `offset` read without moving the
+    // stream; nothing for pipes, terminals and devices.
+    std::optional<uint64_t> regular_size() const;
+    bool read_at(uint64_t offset, uint8_t* bytes, size_t count) const;
+
+  private:
+    std::string display_;
+    std::FILE* stream_ = nullptr;
+    bool standard_input_ = false;
+    bool owned_ = true;
+    std::vector<uint8_t> put_back_;
+};
+
+// Refuses, before anything is written, an input and an output that are one file.
+void refuse_same_file(const std::string& input, const std::string& output);
+
+// A whole small file (a key file), at most `limit` bytes; throws WorkFailure.
+std::vector<uint8_t> read_small_file(const std::string& name, size_t limit);
+
+}  // namespace tembris

@@ -1,0 +1,160 @@
+// The command line: parser set-up, the one command run, statuses and one-line failures.
+#include "cli/cli_main.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <iostream>
+#include <new>
+#include <string>
+
+#include "cli/command.h"
+#include "cli/failures.h"
+
+namespace tembris {
+
+namespace {
+
+constexpr const char* program_description =
+    "TEMBRIS: a public-key block cipher built entirely from matrices over GF(2), for study "
+    "and experiment. With no arguments, tembris runs the dialogue.";
+
+constexpr const char* program_footer =
+    "The key phrase is the private key. It never comes from the command line: give "
+    "--phrase-file, --phrase-fd or --phrase-env, or type it at the prompt, where it is not "
+    "shown. Only its first 254 bytes count, as in the dialogue.\n"
+    "Framed ciphertext (the default) ends in a CRC-32 of the plaintext, which tells a wrong "
+    "key or damage from a right key; it is no guard against someone who changes the file on "
+    "purpose.\n"
+    "Exit status: 0 success, 1 the work failed, 2 usage error.";
+
+// CLI11's messages are one line after "tembris: ", whatever they hold.
+std::string one_line(std::string text) {
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    return text;
+}
+
+void report(const std::string& message) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "tembris: %s\n", one_line(message).c_str());
+    std::fflush(stderr);
+}
+
+void hint(const std::string& command) {
+    std::fprintf(stderr, "Run 'tembris help%s' for more.\n",
+                 command.empty() ? "" : (" " + command).c_str());
+    std::fflush(stderr);
+}
+
+// The command being parsed when the parse failed, for the hint.
+std::string selected_command(const CLI::App& app) {
+    for (const CLI::App* sub : app.get_subcommands()) {
+        return sub->get_name();
+    }
+    return "";
+}
+
+int write_help(const CLI::App& app, const std::vector<std::string>& names,
+               const std::vector<CLI::App*>& subcommands, const std::vector<std::string>& topics) {
+    std::string text;
+    if (topics.empty()) {
+        text = app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal);
+    } else if (topics.size() > 1) {
+        report("help takes one command, not " + std::to_string(topics.size()));
+        hint("");
+        return 2;
+    } else {
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (names[i] == topics[0]) {
+                text = subcommands[i]->help(app.get_name());
+            }
+        }
+        if (text.empty()) {
+            std::string list;
+            for (const std::string& name : names) {
+                list += (list.empty() ? "" : ", ") + name;
+            }
+            report("there is no command " + topics[0] + "; the commands are " + list);
+            hint("");
+            return 2;
+        }
+    }
+    std::fputs(text.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int run_command_line(int argc, const char* const* argv, const char* version) {
+    CLI::App app{program_description, "tembris"};
+    app.footer(program_footer);
+    app.set_version_flag("--version", std::string("tembris ") + version,
+                         "Print the version and exit");
+
+    const std::vector<std::unique_ptr<Command>> commands = make_commands();
+    std::vector<CLI::App*> subcommands;
+    std::vector<std::string> names;
+    for (const auto& command : commands) {
+        subcommands.push_back(command->add_to(app));
+        names.push_back(subcommands.back()->get_name());
+    }
+    app.add_subcommand("help", "Show the help of tembris or of one command");
+    // `help` is answered before parsing, so that a command's name after it is the topic
+    // rather than the start of that command.
+    if (argc >= 2 && std::string(argv[1]) == "help") {
+        return write_help(app, names, subcommands, std::vector<std::string>(argv + 2, argv + argc));
+    }
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(app.help().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    } catch (const CLI::CallForAllHelp&) {
+        std::fputs(app.help("", CLI::AppFormatMode::All).c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    } catch (const CLI::CallForVersion& e) {
+        std::printf("%s\n", e.what());
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    } catch (const CLI::ParseError& e) {
+        report(e.what());
+        hint(selected_command(app));
+        return 2;
+    }
+
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (!subcommands[i]->parsed()) {
+            continue;
+        }
+        try {
+            return commands[i]->run();
+        } catch (const UsageFailure& e) {
+            report(e.what());
+            hint(names[i]);
+            return 2;
+        } catch (const WorkFailure& e) {
+            report(e.what());
+            return 1;
+        } catch (const std::bad_alloc&) {
+            report("out of memory");
+            return 1;
+        }
+    }
+    report("a command is needed: " + [&names] {
+        std::string list;
+        for (const std::string& name : names) {
+            list += name + ", ";
+        }
+        return list + "help";
+    }());
+    hint("");
+    return 2;
+}
+
+}  // namespace tembris

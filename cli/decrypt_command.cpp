@@ -1,0 +1,95 @@
+// `tembris decrypt`: framed or raw ciphertext back to plaintext, under a key set or a
+// private-key file.
+#include "cli/decrypt_command.h"
+
+#include "cli/atomic_output.h"
+#include "cli/block_pumps.h"
+#include "cli/failures.h"
+#include "cli/framed_reader.h"
+#include "cli/key_file_loading.h"
+#include "cli/phrase_source.h"
+
+namespace tembris {
+
+namespace {
+
+class DecryptCommand : public Command {
+  public:
+    CLI::App* add_to(CLI::App& app) override {
+        CLI::App* command = app.add_subcommand(
+            "decrypt",
+            "Decrypt IN (standard input when omitted or '-') with the key set of a group count "
+            "and key phrase, or with a private-key file and no phrase. A file that starts "
+            "with the framed header is framed, anything else raw");
+        groups_option_ = add_group_option(*command, groups_);
+        add_phrase_options(*command, phrase_);
+        key_option_ = command
+                          ->add_option("--private-key", private_key_,
+                                       "Decrypt with this private-key file (as HIDE or keygen "
+                                       "--private-key-out writes it)")
+                          ->type_name("PRIVATE_KEY");
+        key_option_->excludes(groups_option_);
+        for (CLI::Option* source : {phrase_.file_option, phrase_.fd_option, phrase_.env_option}) {
+            source->needs(groups_option_);
+            key_option_->excludes(source);
+        }
+        command->add_flag("--raw", raw_,
+                          "Read the input as the dialogue's E writes it and write exactly what "
+                          "its D writes, zero completion included");
+        command->add_option("-o,--output", output_,
+                            "Write to OUT (standard output when omitted or '-'), replacing it "
+                            "only when all went well");
+        command->add_flag("-q,--quiet", quiet_, "Show no progress");
+        command->add_option("IN", input_, "The file to decrypt");
+        return command;
+    }
+
+    int run() override {
+        if (!groups_option_->count() && !key_option_->count()) {
+            throw UsageFailure("decrypt needs -g N and a key phrase, or --private-key FILE");
+        }
+        const bool from_stdin = input_.empty() || input_ == "-";
+        if (from_stdin && phrase_.reads_standard_input()) {
+            throw UsageFailure("standard input cannot hold both the key phrase and the input");
+        }
+        refuse_same_file(input_, output_);
+        InputFile input(input_);
+        std::unique_ptr<Crypto> C;
+        if (key_option_->count()) {
+            C = load_private_key_file(private_key_);
+        }
+        const int groups = C ? C->unpadded_length / bits_per_group : groups_;
+        const bool framed = !raw_ && read_framed_header(input, groups);
+        if (!C) {
+            C = generate_key_set(groups_, obtain_phrase(phrase_));
+        }
+        AtomicOutput output(output_, false);
+        Progress progress(!quiet_, input.regular_size());
+        const FastDecryptor engine(*C);
+        if (framed) {
+            decrypt_framed(engine, input, output, progress);
+        } else {
+            decrypt_raw(engine, input, output, progress);
+        }
+        progress.finish();
+        output.commit();
+        return 0;
+    }
+
+  private:
+    int groups_ = 0;
+    PhraseOptions phrase_;
+    std::string private_key_;
+    bool raw_ = false;
+    bool quiet_ = false;
+    std::string output_ = "-";
+    std::string input_ = "-";
+    CLI::Option* groups_option_ = nullptr;
+    CLI::Option* key_option_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> make_decrypt_command() { return std::make_unique<DecryptCommand>(); }
+
+}  // namespace tembris

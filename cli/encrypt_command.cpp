@@ -1,0 +1,92 @@
+// `tembris encrypt`: a file to framed or raw ciphertext, under a key set or a public key.
+#include "cli/encrypt_command.h"
+
+#include <unistd.h>
+
+#include "cli/atomic_output.h"
+#include "cli/block_pumps.h"
+#include "cli/failures.h"
+#include "cli/key_file_loading.h"
+#include "cli/phrase_source.h"
+
+namespace tembris {
+
+namespace {
+
+class EncryptCommand : public Command {
+  public:
+    CLI::App* add_to(CLI::App& app) override {
+        CLI::App* command = app.add_subcommand(
+            "encrypt",
+            "Encrypt IN (standard input when omitted or '-') with the key set of a group count "
+            "and key phrase, or with a public-key file and no phrase");
+        groups_option_ = add_group_option(*command, groups_);
+        add_phrase_options(*command, phrase_);
+        key_option_ = command
+                          ->add_option("-k,--public-key", public_key_,
+                                       "Encrypt with this public-key file (as S writes it)")
+                          ->type_name("PUBLIC_KEY");
+        key_option_->excludes(groups_option_);
+        for (CLI::Option* source : {phrase_.file_option, phrase_.fd_option, phrase_.env_option}) {
+            source->needs(groups_option_);
+            key_option_->excludes(source);
+        }
+        command->add_flag("--raw", raw_,
+                          "Write exactly the bytes of the dialogue's E: no header, no trailer, "
+                          "the last block completed with zero bytes");
+        command->add_option("-o,--output", output_,
+                            "Write to OUT (standard output when omitted or '-'), replacing it "
+                            "only when all went well");
+        command->add_flag("-q,--quiet", quiet_, "Show no progress");
+        command->add_option("IN", input_, "The file to encrypt");
+        return command;
+    }
+
+    int run() override {
+        if (!groups_option_->count() && !key_option_->count()) {
+            throw UsageFailure("encrypt needs -g N and a key phrase, or -k PUBLIC_KEY");
+        }
+        const bool from_stdin = input_.empty() || input_ == "-";
+        if (from_stdin && phrase_.reads_standard_input()) {
+            throw UsageFailure("standard input cannot hold both the key phrase and the input");
+        }
+        if ((output_.empty() || output_ == "-") && ::isatty(1) == 1) {
+            throw UsageFailure(
+                "refusing to write ciphertext to a terminal; name a file with -o or redirect "
+                "standard output");
+        }
+        refuse_same_file(input_, output_);
+        InputFile input(input_);
+        std::unique_ptr<Crypto> C = key_option_->count()
+                                        ? load_public_key_file(public_key_)
+                                        : generate_key_set(groups_, obtain_phrase(phrase_));
+        AtomicOutput output(output_, false);
+        Progress progress(!quiet_, input.regular_size());
+        const FastEncryptor engine(*C);
+        if (raw_) {
+            encrypt_raw(engine, input, output, progress);
+        } else {
+            encrypt_framed(engine, input, output, progress);
+        }
+        progress.finish();
+        output.commit();
+        return 0;
+    }
+
+  private:
+    int groups_ = 0;
+    PhraseOptions phrase_;
+    std::string public_key_;
+    bool raw_ = false;
+    bool quiet_ = false;
+    std::string output_ = "-";
+    std::string input_ = "-";
+    CLI::Option* groups_option_ = nullptr;
+    CLI::Option* key_option_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<Command> make_encrypt_command() { return std::make_unique<EncryptCommand>(); }
+
+}  // namespace tembris

@@ -1,0 +1,91 @@
+// The framed ciphertext's header and trailer, as pure functions over bytes.
+#include "cli/framed_format.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace tembris {
+
+namespace {
+constexpr char magic[framed_magic_bytes + 1] = "TEMBRIS";
+constexpr size_t version_at = 7;
+constexpr size_t groups_at = 8;
+constexpr size_t crc_at = 8;
+constexpr size_t trailer_reserved_at = 12;
+}  // namespace
+
+FramedHeader build_header(int groups) {
+    FramedHeader header{};
+    std::memcpy(header.data(), magic, framed_magic_bytes);
+    header[version_at] = framed_format_version;
+    header[groups_at] = static_cast<uint8_t>(groups);
+    return header;
+}
+
+bool starts_with_magic(const uint8_t* bytes, size_t count) {
+    return count >= framed_magic_bytes && std::memcmp(bytes, magic, framed_magic_bytes) == 0;
+}
+
+HeaderFields parse_header(const uint8_t* bytes, size_t count) {
+    HeaderFields fields;
+    if (!starts_with_magic(bytes, count) || count < framed_header_bytes) {
+        return fields;
+    }
+    fields.version = bytes[version_at];
+    fields.groups = bytes[groups_at];
+    const bool reserved_zero = std::all_of(bytes + groups_at + 1, bytes + framed_header_bytes,
+                                           [](uint8_t b) { return b == 0; });
+    fields.valid = fields.version == framed_format_version && fields.groups >= 1 &&
+                   fields.groups <= 5 && reserved_zero;
+    return fields;
+}
+
+size_t completion_bytes(uint64_t length, size_t block_bytes) {
+    const uint64_t used = (length + framed_trailer_bytes) % block_bytes;
+    return used == 0 ? 0 : static_cast<size_t>(block_bytes - used);
+}
+
+FramedTrailer build_trailer(uint64_t length, uint32_t crc) {
+    FramedTrailer trailer{};
+    for (size_t i = 0; i < 8; ++i) {
+        trailer[i] = static_cast<uint8_t>(length >> (8 * i));
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        trailer[crc_at + i] = static_cast<uint8_t>(crc >> (8 * i));
+    }
+    return trailer;
+}
+
+TrailerFields parse_trailer(const uint8_t* trailer, uint64_t body_bytes, size_t block_bytes) {
+    TrailerFields fields;
+    for (size_t i = 0; i < 8; ++i) {
+        fields.length |= uint64_t{trailer[i]} << (8 * i);
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        fields.crc |= uint32_t{trailer[crc_at + i]} << (8 * i);
+    }
+    const bool reserved_zero =
+        std::all_of(trailer + trailer_reserved_at, trailer + framed_trailer_bytes,
+                    [](uint8_t b) { return b == 0; });
+    // Compared without adding to the length, which a damaged trailer may set near 2^64.
+    fields.fits = reserved_zero && body_bytes >= framed_trailer_bytes &&
+                  fields.length <= body_bytes - framed_trailer_bytes &&
+                  body_bytes - framed_trailer_bytes - fields.length < block_bytes &&
+                  body_bytes % block_bytes == 0;
+    return fields;
+}
+
+uint32_t crc32_of(uint32_t crc, const uint8_t* bytes, size_t count) {
+    while (count > 0) {
+        const auto part = static_cast<uInt>(std::min<size_t>(count, UINT_MAX));
+        crc = static_cast<uint32_t>(::crc32(crc, bytes, part));
+        bytes += part;
+        count -= part;
+    }
+    return crc;
+}
+
+}  // namespace tembris

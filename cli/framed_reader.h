@@ -1,0 +1,27 @@
+// Reading framed ciphertext: the header first, then the body, whose trailer must agree
+// before the plaintext counts.
+#pragma once
+
+#include "cipher/fast_decryption.h"
+#include "cli/byte_streams.h"
+#include "cli/progress.h"
+
+namespace tembris {
+
+// Reads the first bytes of `input`. A file that starts with the magic is framed: its
+// header must be whole and valid and name `groups`, or WorkFailure says which of these
+// it is not. Anything else is raw, and its bytes are put back for the raw loop.
+bool read_framed_header(InputFile& input, int groups);
+
+// The body after a header read and accepted. Writes exactly the plaintext, and throws
+// WorkFailure unless the trailer agrees. When the input is a regular file its last
+// blocks are checked first, so a wrong key is refused before any byte goes out; a body
+// of up to one buffer (1 MiB) is held whole before any of it is written. Beyond that,
+// plaintext goes out as it is decrypted, all but the bytes that may still be completion
+// or trailer: into a temporary file that a failure drops, while on standard output the
+// bytes before a failure found at the end (damage inside a large body read from a pipe)
+// stay written, and the status says to discard them.
+void decrypt_framed(const FastDecryptor& engine, InputFile& input, ByteSink& output,
+                    Progress& progress);
+
+}  // namespace tembris

@@ -1,0 +1,47 @@
+// Where a command's key set comes from: the group count and the key phrase.
+#pragma once
+
+#include <CLI/CLI.hpp>
+#include <memory>
+#include <string>
+
+#include "cipher/crypto.h"
+
+namespace tembris {
+
+constexpr int fewest_groups = 1;
+constexpr int most_groups = 5;
+constexpr int bits_per_group = 24;
+
+// At most one of the three sources; with none, the phrase is asked for on the terminal.
+struct PhraseOptions {
+    std::string file;  // --phrase-file: its first line; "-" is standard input
+    int fd = -1;       // --phrase-fd: the first line read from that descriptor
+    std::string env;   // --phrase-env: the value of that environment variable
+    CLI::Option* file_option = nullptr;
+    CLI::Option* fd_option = nullptr;
+    CLI::Option* env_option = nullptr;
+
+    bool reads_standard_input() const { return file_option && file_option->count() && file == "-"; }
+    bool given() const {
+        return (file_option && file_option->count()) || (fd_option && fd_option->count()) ||
+               (env_option && env_option->count());
+    }
+};
+
+// -g N / --groups N, checked to lie in 1 ... 5.
+CLI::Option* add_group_option(CLI::App& command, int& groups);
+
+// --phrase-file, --phrase-fd, --phrase-env, each excluding the others.
+void add_phrase_options(CLI::App& command, PhraseOptions& options);
+
+// The phrase from the source given, or from the terminal with echo off. A usage failure
+// when none is given and there is no terminal; a work failure when the source cannot be
+// read or the phrase is empty.
+std::string obtain_phrase(const PhraseOptions& options);
+
+// The key set that the dialogue generates for this count and phrase (its first 254
+// bytes count; a zero byte ends it, as it ends a typed line passed on to the source).
+std::unique_ptr<Crypto> generate_key_set(int groups, const std::string& phrase);
+
+}  // namespace tembris

@@ -1,0 +1,14 @@
+// Asking for the key phrase on the controlling terminal without showing what is typed.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace tembris {
+
+// Writes `prompt` to the terminal, reads one line with echo off, then moves to a new
+// line. Nothing when the process has no terminal. Echo comes back even when the read
+// is interrupted by a signal that ends the process.
+std::optional<std::string> ask_on_terminal(const char* prompt);
+
+}  // namespace tembris

@@ -1,0 +1,243 @@
+// Framed and raw files through `tembris encrypt` and `decrypt`: exact bytes both ways,
+// and every damaged or foreign file refused with nothing written.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "cli_run.h"
+
+namespace tembris::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string little_endian(uint64_t value, int bytes) {
+    std::string s;
+    for (int i = 0; i < bytes; ++i) {
+        s.push_back(static_cast<char>(value >> (8 * i)));
+    }
+    return s;
+}
+
+// What the body of a framed file decrypts to, built from the plaintext alone.
+std::string framed_body_plaintext(const std::string& plain, int groups) {
+    const size_t block = 3 * static_cast<size_t>(groups);
+    const size_t zeros = (block - (plain.size() + 16) % block) % block;
+    const auto crc =
+        ::crc32(0, reinterpret_cast<const Bytef*>(plain.data()), static_cast<uInt>(plain.size()));
+    return plain + std::string(zeros, '\0') + little_endian(plain.size(), 8) +
+           little_endian(crc, 4) + std::string(4, '\0');
+}
+
+std::vector<std::string> phrase_of(int groups) {
+    return {"-g", std::to_string(groups), "--phrase-file", phrase_path(groups)};
+}
+
+std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class FramedRoundTrip : public ::testing::TestWithParam<int> {};
+
+TEST_P(FramedRoundTrip, every_size_comes_back_exactly_under_phrase_and_key_files) {
+    const int g = GetParam();
+    const std::string gs = std::to_string(g);
+    const size_t block = 3 * static_cast<size_t>(g);
+    for (size_t size : {size_t{0}, size_t{1}, block, block + 1, size_t{16}, size_t{101}}) {
+        ScratchFolder f;
+        const std::string plain = bytes_of_size(size, static_cast<unsigned>(size + g));
+        write_file(f / "plain", plain);
+        const ProgramResult e =
+            tembris_cli(with({"encrypt", "-o", "sealed"}, with(phrase_of(g), {"plain"})), f.path());
+        ASSERT_EQ(e.status, 0) << e.err;
+        EXPECT_EQ(e.out + e.err, "");
+        const std::string sealed = read_file(f / "sealed");
+        EXPECT_EQ(sealed.substr(0, 16),
+                  std::string("TEMBRIS\x01", 8) + static_cast<char>(g) + std::string(7, '\0'));
+        const std::string expected_body = framed_body_plaintext(plain, g);
+        EXPECT_EQ(sealed.size(), 16 + expected_body.size());
+        EXPECT_EQ(expected_body.size() % block, 0u);
+
+        // The body is the block encryption of plaintext, completion and trailer: raw
+        // decryption of it alone shows them.
+        write_file(f / "body", sealed.substr(16));
+        const ProgramResult body = tembris_cli(
+            with({"decrypt", "--raw", "-o", "-"}, with(phrase_of(g), {"body"})), f.path());
+        EXPECT_TRUE(body.out == expected_body) << g << " " << size;
+
+        const ProgramResult by_phrase =
+            tembris_cli(with({"decrypt", "-o", "back"}, with(phrase_of(g), {"sealed"})), f.path());
+        const ProgramResult by_key = tembris_cli(
+            {"decrypt", "--private-key", vector_path("g" + gs + ".priv"), "sealed"}, f.path());
+        EXPECT_EQ(by_phrase.status, 0) << by_phrase.err;
+        EXPECT_TRUE(read_file(f / "back") == plain) << g << " " << size;
+        EXPECT_EQ(by_key.status, 0) << by_key.err;
+        EXPECT_TRUE(by_key.out == plain) << g << " " << size;
+
+        // Encrypted to the public key alone, through standard input and output.
+        const ProgramResult to_key =
+            tembris_cli({"encrypt", "-k", vector_path("g" + gs + ".pub")}, f.path(), plain);
+        ASSERT_EQ(to_key.status, 0) << to_key.err;
+        EXPECT_TRUE(to_key.out == sealed);
+        const ProgramResult piped = tembris_cli(with({"decrypt"}, phrase_of(g)), f.path(), sealed);
+        EXPECT_TRUE(piped.out == plain);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(cli_files_test, FramedRoundTrip, ::testing::Range(1, 6));
+
+// A framed file of three groups made from sample.plain, changed by `change`.
+struct Refusal {
+    const char* what;
+    std::vector<std::string> key;  // how decrypt is keyed
+    std::string (*change)(std::string);
+    const char* message;  // the whole line after "tembris: sealed "
+};
+
+std::string unchanged(std::string s) { return s; }
+std::string cut_one_byte(std::string s) { return s.substr(0, s.size() - 1); }
+std::string cut_one_block(std::string s) { return s.substr(0, s.size() - 9); }
+std::string cut_to_header(std::string s) { return s.substr(0, 16); }
+std::string cut_header(std::string s) { return s.substr(0, 12); }
+std::string add_one_byte(std::string s) { return s + 'x'; }
+std::string add_one_block(std::string s) { return s + s.substr(16, 9); }
+std::string flip_first_body_bit(std::string s) {
+    s[16] ^= 1;
+    return s;
+}
+std::string flip_middle_bit(std::string s) {
+    s[16 + 50] ^= 0x40;
+    return s;
+}
+std::string flip_last_bit(std::string s) {
+    s.back() ^= static_cast<char>(0x80);
+    return s;
+}
+std::string for_five_groups(std::string s) {
+    s[8] = 5;
+    return s;
+}
+std::string version_two(std::string s) {
+    s[7] = 2;
+    return s;
+}
+std::string reserved_set(std::string s) {
+    s[12] = 1;
+    return s;
+}
+
+const char* const wrong_key = "does not decrypt under this key (wrong phrase or group count?)";
+
+TEST(cli_files_test, damaged_foreign_or_wrongly_keyed_files_are_refused_with_nothing_written) {
+    const std::vector<std::string> right = phrase_of(3);
+    const std::vector<std::string> priv = {"--private-key", vector_path("g3.priv")};
+    const std::vector<std::string> other_phrase = {"-g", "3", "--phrase-file", phrase_path(4)};
+    const std::vector<std::string> two_groups = phrase_of(2);
+    const std::vector<Refusal> refusals = {
+        {"wrong phrase", other_phrase, unchanged, wrong_key},
+        {"wrong count", two_groups, unchanged, "was encrypted for 3 groups, not 2"},
+        {"wrong key file",
+         {"--private-key", vector_path("g5.priv")},
+         unchanged,
+         "was encrypted for 3 groups, not 5"},
+        {"cut a byte", right, cut_one_byte,
+         "is damaged: its encrypted body is not a whole number of 9-byte blocks"},
+        {"cut a block", right, cut_one_block, wrong_key},
+        {"cut to the header", priv, cut_to_header, wrong_key},
+        {"cut in the header", right, cut_header, "is damaged: its framed header is cut short"},
+        {"one byte more", priv, add_one_byte,
+         "is damaged: its encrypted body is not a whole number of 9-byte blocks"},
+        {"one block more", right, add_one_block, wrong_key},
+        {"first bit", right, flip_first_body_bit, wrong_key},
+        {"middle bit", priv, flip_middle_bit, wrong_key},
+        {"last bit", right, flip_last_bit, wrong_key},
+        {"count byte", right, for_five_groups, "was encrypted for 5 groups, not 3"},
+        {"version", right, version_two,
+         "is framed in format version 2, which this tembris cannot read"},
+        {"reserved byte", right, reserved_set, "is damaged: its framed header is not valid"},
+    };
+    ScratchFolder made;
+    const ProgramResult e = tembris_cli(
+        with({"encrypt", "-o", "sealed"}, with(right, {vector_path("sample.plain")})), made.path());
+    ASSERT_EQ(e.status, 0) << e.err;
+    const std::string sealed = read_file(made / "sealed");
+    for (const Refusal& c : refusals) {
+        ScratchFolder f;
+        write_file(f / "sealed", c.change(sealed));
+        write_file(f / "out", "what was there before");
+        const ProgramResult to_file =
+            tembris_cli(with(with({"decrypt", "-o", "out"}, c.key), {"sealed"}), f.path());
+        EXPECT_EQ(to_file.status, 1) << c.what;
+        EXPECT_EQ(to_file.err, std::string("tembris: sealed ") + c.message + "\n") << c.what;
+        EXPECT_EQ(to_file.out, "");
+        EXPECT_EQ(read_file(f / "out"), "what was there before") << c.what;
+        EXPECT_EQ(folder_names(f.path()), (std::vector<std::string>{"out", "sealed"})) << c.what;
+        // To standard output, from the file and through a pipe: nothing comes out.
+        const ProgramResult to_stdout =
+            tembris_cli(with(with({"decrypt"}, c.key), {"sealed"}), f.path());
+        EXPECT_EQ(to_stdout.status, 1) << c.what;
+        EXPECT_EQ(to_stdout.out, "") << c.what;
+        const ProgramResult piped =
+            tembris_cli(with({"decrypt"}, c.key), f.path(), c.change(sealed));
+        EXPECT_EQ(piped.status, 1) << c.what;
+        EXPECT_EQ(piped.out, "") << c.what;
+        EXPECT_EQ(piped.err.rfind("tembris: standard input ", 0), 0u) << piped.err;
+    }
+}
+
+TEST(cli_files_test, raw_forces_raw_reading_of_a_framed_file) {
+    ScratchFolder f;
+    write_file(f / "plain", "framed text");
+    ASSERT_EQ(
+        tembris_cli(with({"encrypt", "-o", "sealed"}, with(phrase_of(1), {"plain"})), f.path())
+            .status,
+        0);
+    const std::string sealed = read_file(f / "sealed");
+    const ProgramResult raw = tembris_cli(
+        with({"decrypt", "--raw", "-o", "-"}, with(phrase_of(1), {"sealed"})), f.path());
+    EXPECT_EQ(raw.status, 0);
+    // Every byte is taken as ciphertext, the clear header too: whole blocks come out,
+    // none of them the plaintext.
+    EXPECT_EQ(raw.out.size(), (sealed.size() + 2) / 3 * 3);
+    EXPECT_EQ(raw.out.find("framed text"), std::string::npos);
+}
+
+TEST(cli_files_test, input_and_output_naming_one_file_are_refused_before_anything_is_written) {
+    ScratchFolder f;
+    write_file(f / "text", "keep me");
+    fs::create_hard_link(f / "text", f / "link");
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             with({"encrypt", "-o", "text"}, with(phrase_of(1), {"text"})),
+             with({"decrypt", "-o", "./text"}, with(phrase_of(1), {"text"})),
+             with({"encrypt", "--raw", "-o", "link"}, with(phrase_of(1), {"text"})),
+         }) {
+        const ProgramResult r = tembris_cli(arguments, f.path());
+        EXPECT_TRUE(is_usage_failure(r)) << r.err;
+        EXPECT_NE(r.err.find("are the same file"), std::string::npos) << r.err;
+        EXPECT_EQ(read_file(f / "text"), "keep me");
+    }
+}
+
+TEST(cli_files_test, an_input_that_cannot_be_read_fails_with_the_systems_reason) {
+    ScratchFolder f;
+    fs::create_directory(f / "folder");
+    const ProgramResult missing =
+        tembris_cli(with({"encrypt", "-o", "out"}, with(phrase_of(1), {"no such file"})), f.path());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "tembris: cannot open no such file: No such file or directory\n");
+    const ProgramResult folder =
+        tembris_cli(with({"decrypt", "-o", "out"}, with(phrase_of(1), {"folder"})), f.path());
+    EXPECT_EQ(folder.status, 1);
+    EXPECT_EQ(folder.err, "tembris: cannot read folder: Is a directory\n");
+    const ProgramResult no_folder = tembris_cli(
+        with({"encrypt", "-o", "absent/out"}, with(phrase_of(1), {vector_path("sample.plain")})),
+        f.path());
+    EXPECT_EQ(no_folder.status, 1);
+    EXPECT_EQ(no_folder.err,
+              "tembris: cannot create a temporary file beside absent/out: No such file or "
+              "directory\n");
+    EXPECT_EQ(folder_names(f.path()), (std::vector<std::string>{"folder"}));
+}
+
+}  // namespace
+}  // namespace tembris::testing

@@ -1,0 +1,270 @@
+// Key sets on the command line: known answers, every phrase source, key files refused.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "cli_run.h"
+
+namespace tembris::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+class KnownAnswers : public ::testing::TestWithParam<int> {};
+
+TEST_P(KnownAnswers, keygen_writes_the_public_and_private_key_files_of_the_vectors) {
+    const int g = GetParam();
+    ScratchFolder f;
+    const ProgramResult r =
+        tembris_cli({"keygen", "-g", std::to_string(g), "--phrase-file", phrase_path(g), "-o",
+                     "my key.pub", "--private-key-out", "my key.priv"},
+                    f.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read_file(f / "my key.pub"), g_vector(g, "pub"));
+    EXPECT_EQ(read_file(f / "my key.priv"), g_vector(g, "priv"));
+    EXPECT_EQ(fs::status(f / "my key.priv").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(folder_names(f.path()), (std::vector<std::string>{"my key.priv", "my key.pub"}));
+}
+
+TEST_P(KnownAnswers, raw_encryption_with_a_phrase_or_the_public_key_gives_the_dialogues_E) {
+    const int g = GetParam();
+    ScratchFolder f;
+    const std::string gs = std::to_string(g);
+    const ProgramResult by_phrase =
+        tembris_cli({"encrypt", "--raw", "-g", gs, "--phrase-file", phrase_path(g), "-o", "c1",
+                     vector_path("sample.plain")},
+                    f.path());
+    const ProgramResult by_key =
+        tembris_cli({"encrypt", "--raw", "-k", vector_path("g" + gs + ".pub"), "-o", "c2",
+                     vector_path("sample.plain")},
+                    f.path());
+    for (const ProgramResult& r : {by_phrase, by_key}) {
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out + r.err, "");
+    }
+    EXPECT_EQ(read_file(f / "c1"), g_vector(g, "cipher"));
+    EXPECT_EQ(read_file(f / "c2"), g_vector(g, "cipher"));
+}
+
+TEST_P(KnownAnswers, raw_decryption_with_a_phrase_or_the_private_key_gives_the_dialogues_D) {
+    const int g = GetParam();
+    ScratchFolder f;
+    const std::string gs = std::to_string(g);
+    const std::string cipher = vector_path("g" + gs + ".cipher");
+    const ProgramResult by_phrase = tembris_cli(
+        {"decrypt", "--raw", "-g", gs, "--phrase-file", phrase_path(g), "-o", "d1", cipher},
+        f.path());
+    const ProgramResult by_key = tembris_cli(
+        {"decrypt", "--raw", "--private-key", vector_path("g" + gs + ".priv"), "-o", "d2", cipher},
+        f.path());
+    // Without --raw a file that does not start with the framed header is raw too; and
+    // standard input and output stand in for the files.
+    const ProgramResult detected = tembris_cli(
+        {"decrypt", "-g", gs, "--phrase-file", phrase_path(g)}, f.path(), g_vector(g, "cipher"));
+    for (const ProgramResult& r : {by_phrase, by_key}) {
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out + r.err, "");
+    }
+    EXPECT_EQ(read_file(f / "d1"), g_vector(g, "decrypted"));
+    EXPECT_EQ(read_file(f / "d2"), g_vector(g, "decrypted"));
+    EXPECT_EQ(detected.status, 0) << detected.err;
+    EXPECT_EQ(detected.out, g_vector(g, "decrypted"));
+}
+
+INSTANTIATE_TEST_SUITE_P(cli_keys_test, KnownAnswers, ::testing::Range(1, 6));
+
+// keygen with the phrase from `arguments`, to standard output.
+ProgramResult public_key_from(std::vector<std::string> arguments, const fs::path& folder,
+                              const std::string& input = "") {
+    std::vector<std::string> all = {"keygen", "-g", "2", "-o", "-"};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return tembris_cli(all, folder, input);
+}
+
+TEST(cli_keys_test, every_phrase_source_gives_the_same_keys) {
+    ScratchFolder f;
+    const std::string phrase = vector_phrase(2);
+    write_file(f / "lf", phrase + "\nsecond line\n");
+    write_file(f / "crlf", phrase + "\r\nsecond line\r\n");
+    write_file(f / "no line end", phrase);
+    const int fd = ::open((f / "lf").c_str(), O_RDONLY);  // inherited by the program
+    ASSERT_GE(fd, 0);
+    ::setenv("TEMBRIS_TEST_PHRASE", phrase.c_str(), 1);
+    const std::vector<std::vector<std::string>> sources = {
+        {"--phrase-file", "lf"},
+        {"--phrase-file", "crlf"},
+        {"--phrase-file", "no line end"},
+        {"--phrase-fd", std::to_string(fd)},
+        {"--phrase-env", "TEMBRIS_TEST_PHRASE"},
+    };
+    for (const auto& source : sources) {
+        const ProgramResult r = public_key_from(source, f.path());
+        EXPECT_EQ(r.status, 0) << source[0] << " " << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_TRUE(r.out == g_vector(2, "pub")) << source[0] << " " << source[1];
+    }
+    const ProgramResult from_stdin =
+        public_key_from({"--phrase-file", "-"}, f.path(), phrase + "\r\nmore");
+    EXPECT_EQ(from_stdin.status, 0);
+    EXPECT_TRUE(from_stdin.out == g_vector(2, "pub"));
+    ::close(fd);
+    ::unsetenv("TEMBRIS_TEST_PHRASE");
+}
+
+TEST(cli_keys_test, only_the_first_254_bytes_of_a_long_phrase_count) {
+    ScratchFolder f;
+    std::string phrase(254, ' ');
+    for (size_t i = 0; i < phrase.size(); ++i) {
+        phrase[i] = static_cast<char>('a' + i % 26);
+    }
+    write_file(f / "short", phrase + "\n");
+    write_file(f / "long", phrase + "and much more after the limit\n");
+    write_file(f / "other", phrase.substr(0, 253) + "\n");
+    const ProgramResult short_key = public_key_from({"--phrase-file", "short"}, f.path());
+    const ProgramResult long_key = public_key_from({"--phrase-file", "long"}, f.path());
+    const ProgramResult other_key = public_key_from({"--phrase-file", "other"}, f.path());
+    ASSERT_EQ(short_key.status, 0);
+    EXPECT_TRUE(short_key.out == long_key.out);
+    EXPECT_FALSE(short_key.out == other_key.out);
+}
+
+TEST(cli_keys_test, an_empty_or_missing_phrase_fails_with_status_1) {
+    ScratchFolder f;
+    write_file(f / "empty", "\nnot the first line\n");
+    write_file(f / "crlf only", "\r\n");
+    ::unsetenv("TEMBRIS_UNSET_PHRASE");
+    struct Case {
+        std::vector<std::string> source;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"--phrase-file", "empty"}, "tembris: the key phrase is empty\n"},
+        {{"--phrase-file", "crlf only"}, "tembris: the key phrase is empty\n"},
+        {{"--phrase-file", "absent"},
+         "tembris: cannot open phrase file absent: No such file or directory\n"},
+        {{"--phrase-env", "TEMBRIS_UNSET_PHRASE"},
+         "tembris: the environment variable TEMBRIS_UNSET_PHRASE is not set\n"},
+        {{"--phrase-fd", "97"},
+         "tembris: cannot read the key phrase from descriptor 97: Bad file descriptor\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments = {"keygen", "-g", "1", "-o", "key"};
+        arguments.insert(arguments.end(), c.source.begin(), c.source.end());
+        const ProgramResult r = tembris_cli(arguments, f.path());
+        EXPECT_EQ(r.status, 1) << c.source[1];
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(fs::exists(f / "key"));
+    }
+}
+
+// A key file changed so that it is no longer a whole, consistent key.
+struct Damage {
+    const char* what;
+    std::string (*apply)(std::string);
+};
+
+std::string cut_last_byte(std::string s) { return s.substr(0, s.size() - 1); }
+std::string add_a_byte(std::string s) { return s + '\0'; }
+std::string only_the_header(std::string s) { return s.substr(0, 8); }
+std::string too_short(std::string s) { return s.substr(0, 5); }
+std::string wrong_row_width(std::string s) {
+    s[4] = static_cast<char>(s[4] + 1);
+    return s;
+}
+std::string columns_not_groups(std::string s) {
+    s[2] = 25;  // 25 columns: no whole group count
+    return s;
+}
+
+TEST(cli_keys_test, a_public_key_file_that_is_not_whole_and_consistent_is_refused) {
+    const std::vector<Damage> damages = {
+        {"cut", cut_last_byte},   {"extended", add_a_byte},       {"header only", only_the_header},
+        {"too short", too_short}, {"row width", wrong_row_width}, {"columns", columns_not_groups},
+    };
+    for (const Damage& d : damages) {
+        ScratchFolder f;
+        write_file(f / "friend.pub", d.apply(g_vector(3, "pub")));
+        write_file(f / "plain", "text");
+        const ProgramResult r =
+            tembris_cli({"encrypt", "-k", "friend.pub", "-o", "out", "plain"}, f.path());
+        EXPECT_EQ(r.status, 1) << d.what;
+        EXPECT_TRUE(is_one_failure_line(r)) << d.what << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("tembris: friend.pub is not a public-key file: ", 0), 0u) << r.err;
+        EXPECT_EQ(folder_names(f.path()), (std::vector<std::string>{"friend.pub", "plain"}));
+    }
+    // The private-key file starts with the public key, but it is not a public-key file.
+    ScratchFolder f;
+    const ProgramResult r = tembris_cli(
+        {"encrypt", "-k", vector_path("g1.priv"), "-o", "out", vector_path("sample.plain")},
+        f.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(is_one_failure_line(r)) << r.err;
+    EXPECT_FALSE(fs::exists(f / "out"));
+}
+
+// Word w of the data of record `record` in a key file (after its four header words).
+size_t data_word_offset(const std::string& file, int record, size_t w) {
+    size_t at = 0;
+    for (int r = 0; r < record; ++r) {
+        const size_t words = static_cast<unsigned char>(file[at + 6]) |
+                             static_cast<unsigned char>(file[at + 7]) << 8;
+        at += 8 + 2 * words;
+    }
+    return at + 8 + 2 * w;
+}
+
+TEST(cli_keys_test, a_private_key_file_that_cannot_decrypt_is_refused_naming_it) {
+    const std::string priv = g_vector(1, "priv");  // L = 24: two words a row everywhere
+    std::vector<std::pair<std::string, std::string>> damaged;
+    damaged.emplace_back("cut", priv.substr(0, priv.size() - 1));
+    damaged.emplace_back("extended", priv + "x");
+    damaged.emplace_back("public key only", g_vector(1, "pub"));
+    std::string jumble = priv;  // key_Jumble row 1 made equal to row 0
+    jumble[data_word_offset(priv, 3, 1)] = priv[data_word_offset(priv, 3, 0)];
+    jumble[data_word_offset(priv, 3, 1) + 1] = priv[data_word_offset(priv, 3, 0) + 1];
+    damaged.emplace_back("jumble", jumble);
+    // key_T_with_noise rows 32 ... 47 are A_expanded; row 32 is a (0, 0) row: zero.
+    std::string zero_row = priv;
+    zero_row[data_word_offset(priv, 2, 2 * 32)] ^= 1;
+    damaged.emplace_back("zero row", zero_row);
+    // Row 33 holds row 0 of A in each third; change one third only.
+    std::string third = priv;
+    third[data_word_offset(priv, 2, 2 * 33 + 1)] ^= 0x10;  // column 20
+    damaged.emplace_back("third", third);
+    // Rows 33 and 37 (rows 0 and 2 of A) made equal, with their XOR rows to match: A is
+    // then singular, though the rows are still an expansion.
+    std::string singular = priv;
+    for (int w = 0; w < 2; ++w) {
+        for (int b = 0; b < 2; ++b) {
+            singular[data_word_offset(priv, 2, 2 * 37 + w) + b] =
+                priv[data_word_offset(priv, 2, 2 * 33 + w) + b];
+            singular[data_word_offset(priv, 2, 2 * 39 + w) + b] =
+                static_cast<char>(priv[data_word_offset(priv, 2, 2 * 33 + w) + b] ^
+                                  priv[data_word_offset(priv, 2, 2 * 38 + w) + b]);
+        }
+    }
+    damaged.emplace_back("singular", singular);
+    for (const auto& [what, bytes] : damaged) {
+        ScratchFolder f;
+        write_file(f / "my.priv", bytes);
+        write_file(f / "out", "old");
+        const ProgramResult r = tembris_cli(
+            {"decrypt", "--raw", "--private-key", "my.priv", "-o", "out", vector_path("g1.cipher")},
+            f.path());
+        EXPECT_EQ(r.status, 1) << what;
+        EXPECT_TRUE(is_one_failure_line(r)) << what << ": " << r.err;
+        EXPECT_EQ(r.err.rfind("tembris: my.priv is not a private-key file: ", 0), 0u) << r.err;
+        EXPECT_EQ(read_file(f / "out"), "old");
+        EXPECT_EQ(folder_names(f.path()), (std::vector<std::string>{"my.priv", "out"}));
+    }
+}
+
+}  // namespace
+}  // namespace tembris::testing

@@ -1,0 +1,78 @@
+// Runs `tembris COMMAND ...` in a scratch folder, and what the command-line tests share.
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "program_run.h"
+
+namespace tembris::testing {
+
+inline ProgramResult tembris_cli(const std::vector<std::string>& arguments,
+                                 const std::filesystem::path& folder,
+                                 const std::string& input = "") {
+    return run_program(TEMBRIS_BIN, arguments, input, folder);
+}
+
+inline std::string vector_path(const std::string& name) {
+    return test_data("vectors/" + name).string();
+}
+
+inline std::string phrase_path(int groups) {
+    return vector_path("g" + std::to_string(groups) + ".phrase");
+}
+
+inline std::string vector_bytes(const std::string& name) {
+    return read_file(test_data("vectors/" + name));
+}
+
+inline std::string g_vector(int groups, const std::string& kind) {
+    return vector_bytes("g" + std::to_string(groups) + "." + kind);
+}
+
+// The phrase of a known-answer vector: its first line.
+inline std::string vector_phrase(int groups) {
+    const std::string line = g_vector(groups, "phrase");
+    return line.substr(0, line.find('\n'));
+}
+
+// Every name in the folder, sorted.
+inline std::vector<std::string> folder_names(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A failure as the command line reports it: one line on the error stream that starts
+// "tembris: ", nothing on standard output.
+inline bool is_one_failure_line(const ProgramResult& r) {
+    return r.out.empty() && r.err.rfind("tembris: ", 0) == 0 &&
+           r.err.find('\n') == r.err.size() - 1;
+}
+
+// A usage failure: "tembris: " and one line, perhaps followed by the hint line.
+inline bool is_usage_failure(const ProgramResult& r) {
+    if (r.status != 2 || !r.out.empty() || r.err.rfind("tembris: ", 0) != 0) {
+        return false;
+    }
+    const size_t end = r.err.find('\n');
+    const std::string rest = r.err.substr(end + 1);
+    return rest.empty() || rest.rfind("Run 'tembris help", 0) == 0;
+}
+
+inline std::string bytes_of_size(size_t size, unsigned seed = 7) {
+    std::string bytes(size, '\0');
+    unsigned state = seed;
+    for (char& c : bytes) {
+        state = state * 1103515245u + 12345u;
+        c = static_cast<char>(state >> 16);
+    }
+    return bytes;
+}
+
+}  // namespace tembris::testing

@@ -1,0 +1,197 @@
+// Outputs appear whole or not at all: a killed command, a full disk, a failed key, a
+// signal, each leaves the target as it was.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "cli_run.h"
+
+namespace tembris::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* prefix = ".tembris-tmp-";
+
+// The temporary files of the folder.
+std::vector<std::string> temporaries(const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const std::string& name : folder_names(folder)) {
+        if (name.rfind(prefix, 0) == 0) found.push_back(name);
+    }
+    return found;
+}
+
+// A running `tembris encrypt -o target` whose standard input is a pipe the test writes.
+struct RunningEncryption {
+    pid_t pid = -1;
+    int input = -1;
+
+    RunningEncryption(const fs::path& folder, const std::string& target) {
+        int pipe_fds[2];
+        if (::pipe(pipe_fds) != 0) return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::dup2(pipe_fds[0], 0);
+            ::close(pipe_fds[0]);
+            ::close(pipe_fds[1]);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 2);
+            if (::chdir(folder.c_str()) != 0) ::_exit(120);
+            const std::string phrase = phrase_path(1);
+            ::execl(TEMBRIS_BIN, TEMBRIS_BIN, "encrypt", "-g", "1", "--phrase-file", phrase.c_str(),
+                    "-o", target.c_str(), static_cast<char*>(nullptr));
+            ::_exit(121);
+        }
+        ::close(pipe_fds[0]);
+        input = pipe_fds[1];
+    }
+
+    // Writes until a temporary file beside the target has grown past `bytes`.
+    bool feed_until_written(const fs::path& folder, uintmax_t bytes) {
+        const std::string piece(1 << 20, 'p');
+        for (int round = 0; round < 200; ++round) {
+            if (::write(input, piece.data(), piece.size()) != static_cast<ssize_t>(piece.size())) {
+                return false;
+            }
+            for (const std::string& name : temporaries(folder)) {
+                std::error_code ec;
+                if (fs::file_size(folder / name, ec) > bytes) return true;
+            }
+        }
+        return false;
+    }
+
+    int end_with(int signal_number) {
+        ::kill(pid, signal_number);
+        ::close(input);
+        int wstatus = 0;
+        ::waitpid(pid, &wstatus, 0);
+        return WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : -1;
+    }
+};
+
+TEST(cli_safety_test, a_command_killed_while_writing_leaves_the_target_as_it_was) {
+    ScratchFolder f;
+    write_file(f / "sealed", "the old ciphertext");
+    RunningEncryption running(f.path(), "sealed");
+    ASSERT_GT(running.pid, 0);
+    ASSERT_TRUE(running.feed_until_written(f.path(), 4 << 20));
+    EXPECT_EQ(running.end_with(SIGKILL), SIGKILL);
+    EXPECT_EQ(read_file(f / "sealed"), "the old ciphertext");
+    // What SIGKILL leaves behind is only the temporary file, known by its name.
+    const std::vector<std::string> left = temporaries(f.path());
+    EXPECT_EQ(left.size(), 1u);
+    EXPECT_EQ(folder_names(f.path()).size(), 2u);
+}
+
+TEST(cli_safety_test, an_interrupted_or_terminated_command_removes_its_temporary_file) {
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+        ScratchFolder f;
+        write_file(f / "sealed", "old");
+        RunningEncryption running(f.path(), "sealed");
+        ASSERT_TRUE(running.feed_until_written(f.path(), 1 << 20));
+        EXPECT_EQ(running.end_with(signal_number), signal_number);
+        EXPECT_EQ(folder_names(f.path()), (std::vector<std::string>{"sealed"})) << signal_number;
+        EXPECT_EQ(read_file(f / "sealed"), "old");
+    }
+}
+
+// Runs the program with a limit on the size of the files it writes; writing past it
+// fails with EFBIG instead of ending the process.
+ProgramResult run_with_file_size_limit(const std::vector<std::string>& arguments,
+                                       const fs::path& folder, rlim_t limit) {
+    ConsoleFiles console("");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        console.attach();
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        if (::chdir(folder.c_str()) != 0) ::_exit(120);
+        std::vector<char*> argv = {const_cast<char*>(TEMBRIS_BIN)};
+        for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(TEMBRIS_BIN, argv.data());
+        ::_exit(121);
+    }
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    ProgramResult r;
+    r.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    r.out = console.out();
+    r.err = console.err();
+    return r;
+}
+
+TEST(cli_safety_test, a_full_disk_is_reported_with_status_1_and_the_old_target_kept) {
+    ScratchFolder f;
+    write_file(f / "plain", bytes_of_size(3 << 20));
+    const std::string p = phrase_path(2);
+    const std::vector<std::vector<std::string>> commands = {
+        {"encrypt", "-g", "2", "--phrase-file", p, "-o", "target", "plain"},
+        {"encrypt", "--raw", "-g", "2", "--phrase-file", p, "-o", "target", "plain"},
+        {"show", "-g", "5", "--phrase-file", p, "-o", "target"},
+    };
+    for (const auto& command : commands) {
+        write_file(f / "target", "old");
+        const ProgramResult r = run_with_file_size_limit(command, f.path(), 64 * 1024);
+        EXPECT_EQ(r.status, 1) << command[0];
+        EXPECT_EQ(r.err, "tembris: cannot write target: File too large\n") << command[0];
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(read_file(f / "target"), "old");
+        EXPECT_EQ(folder_names(f.path()), (std::vector<std::string>{"plain", "target"}));
+    }
+    // A device is written directly, never replaced, and its failure is reported too.
+    const ProgramResult full = tembris_cli(
+        {"encrypt", "-g", "1", "--phrase-file", p, "-o", "/dev/full", "plain"}, f.path());
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "tembris: cannot write /dev/full: No space left on device\n");
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST(cli_safety_test, a_replaced_file_keeps_its_permissions_and_a_private_key_is_owner_only) {
+    ScratchFolder f;
+    write_file(f / "sealed", "old");
+    fs::permissions(f / "sealed",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const ProgramResult e = tembris_cli(
+        {"encrypt", "-k", vector_path("g1.pub"), "-o", "sealed", vector_path("sample.plain")},
+        f.path());
+    EXPECT_EQ(e.status, 0);
+    EXPECT_NE(read_file(f / "sealed"), "old");
+    EXPECT_EQ(fs::status(f / "sealed").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // Even with no umask at all the private key is never readable by others, and an
+    // existing file given for it is made owner-only too.
+    write_file(f / "old.priv", "was here");
+    fs::permissions(f / "old.priv", fs::perms::all);
+    const mode_t saved = ::umask(0);
+    const ProgramResult k = tembris_cli({"keygen", "-g", "1", "--phrase-file", phrase_path(1), "-o",
+                                         "new.pub", "--private-key-out", "new.priv"},
+                                        f.path());
+    const ProgramResult again = tembris_cli({"keygen", "-g", "1", "--phrase-file", phrase_path(1),
+                                             "-o", "new.pub", "--private-key-out", "old.priv"},
+                                            f.path());
+    ::umask(saved);
+    EXPECT_EQ(k.status, 0);
+    EXPECT_EQ(again.status, 0);
+    const fs::perms owner = fs::perms::owner_read | fs::perms::owner_write;
+    EXPECT_EQ(fs::status(f / "new.priv").permissions() & fs::perms::all, owner);
+    EXPECT_EQ(fs::status(f / "old.priv").permissions() & fs::perms::all, owner);
+    EXPECT_EQ(
+        fs::status(f / "new.pub").permissions() & fs::perms::all,
+        fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    EXPECT_TRUE(read_file(f / "old.priv") == g_vector(1, "priv"));
+}
+
+}  // namespace
+}  // namespace tembris::testing

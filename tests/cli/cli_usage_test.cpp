@@ -1,0 +1,111 @@
+// Usage errors, help and version of the command line, and the dialogue with no arguments.
+#include <gtest/gtest.h>
+
+#include "cli_run.h"
+
+namespace tembris::testing {
+namespace {
+
+TEST(cli_usage_test, usage_errors_give_status_2_and_one_tembris_line) {
+    ScratchFolder f;
+    write_file(f / "plain", "text");
+    const std::string p1 = phrase_path(1);
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string first_line;  // the whole first line of the error stream
+    };
+    const std::vector<Case> cases = {
+        {{"encrypt", "-g", "0", "--phrase-file", p1},
+         "tembris: --groups: Value 0 not in range 1 to 5"},
+        {{"encrypt", "-g", "6", "--phrase-file", p1},
+         "tembris: --groups: Value 6 not in range 1 to 5"},
+        {{"keygen", "-g", "x", "--phrase-file", p1, "-o", "k"}, ""},
+        {{"encrypt", "plain"}, "tembris: encrypt needs -g N and a key phrase, or -k PUBLIC_KEY"},
+        {{"decrypt", "plain"},
+         "tembris: decrypt needs -g N and a key phrase, or --private-key FILE"},
+        {{"keygen", "-g", "1", "--phrase-file", p1}, "tembris: --output is required"},
+        {{"keygen", "--phrase-file", p1, "-o", "k"}, "tembris: --groups is required"},
+        {{"show", "--phrase-file", p1}, "tembris: --groups is required"},
+        {{"encrypt", "-k", "k", "-g", "1", "plain"}, ""},
+        {{"encrypt", "-k", "k", "--phrase-file", p1, "plain"}, ""},
+        {{"decrypt", "--private-key", "k", "-g", "1", "plain"}, ""},
+        {{"encrypt", "-g", "1", "--phrase-file", p1, "--phrase-env", "X", "plain"}, ""},
+        {{"encrypt", "-g", "1", "--phrase-fd", "-3", "plain"}, ""},
+        {{"encrypt", "--phrase-file", p1, "plain"}, ""},
+        {{"encrypt", "-g", "1", "--phrase-file", p1, "plain", "extra"}, ""},
+        {{"encrypt", "-g", "1", "--phrase-file", "-"},
+         "tembris: standard input cannot hold both the key phrase and the input"},
+        {{"encrypt", "-g", "1"},
+         "tembris: no key phrase: there is no terminal to ask on; give --phrase-file, "
+         "--phrase-fd or --phrase-env"},
+        {{"keygen", "-g", "1", "--phrase-file", p1, "-o", "k", "--private-key-out", "k"},
+         "tembris: the public and the private key cannot go to one file"},
+        {{"keygen", "-g", "1", "--phrase-file", p1, "-o", "k", "--private-key-out", "-"},
+         "tembris: the private key is written to a named file only"},
+        {{"show", "-g", "1", "--phrase-file", p1, "--format", "svgz"}, ""},
+        {{"sign"}, "tembris: The following argument was not expected: sign"},
+        {{"encrypt", "--bogus"}, "tembris: The following argument was not expected: --bogus"},
+        {{"help", "sign"},
+         "tembris: there is no command sign; the commands are keygen, encrypt, decrypt, show"},
+        {{"help", "keygen", "encrypt"}, ""},
+        {{"--quiet"}, "tembris: The following argument was not expected: --quiet"},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult r = tembris_cli(c.arguments, f.path());
+        const std::string all = c.arguments[0] + " " + c.arguments.back();
+        EXPECT_TRUE(is_usage_failure(r)) << all << ": " << r.status << " " << r.err;
+        if (!c.first_line.empty()) {
+            EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.first_line) << all;
+        }
+    }
+    EXPECT_EQ((folder_names(f.path())), (std::vector<std::string>{"plain"}));
+}
+
+TEST(cli_usage_test, the_hint_names_the_command_that_was_misused) {
+    ScratchFolder f;
+    const ProgramResult r = tembris_cli({"decrypt", "-g", "9"}, f.path());
+    EXPECT_EQ(r.err,
+              "tembris: --groups: Value 9 not in range 1 to 5\n"
+              "Run 'tembris help decrypt' for more.\n");
+}
+
+TEST(cli_usage_test, version_and_help_go_to_standard_output_with_status_0) {
+    ScratchFolder f;
+    const ProgramResult version = tembris_cli({"--version"}, f.path());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tembris 1.0.0\n");
+    EXPECT_EQ(version.err, "");
+
+    const ProgramResult help = tembris_cli({"--help"}, f.path());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* word : {"keygen", "encrypt", "decrypt", "show", "help", "254 bytes",
+                             "no guard against someone who changes the file on purpose",
+                             "0 success, 1 the work failed, 2 usage error"}) {
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    }
+    EXPECT_EQ(tembris_cli({"help"}, f.path()).out, help.out);
+
+    for (const char* command : {"keygen", "encrypt", "decrypt", "show"}) {
+        const ProgramResult by_help = tembris_cli({"help", command}, f.path());
+        const ProgramResult by_flag = tembris_cli({command, "--help"}, f.path());
+        EXPECT_EQ(by_help.status, 0);
+        EXPECT_EQ(by_flag.status, 0);
+        EXPECT_EQ(by_help.out, by_flag.out) << command;
+        EXPECT_NE(by_help.out.find("--phrase-file"), std::string::npos) << command;
+    }
+    EXPECT_NE(tembris_cli({"help", "encrypt"}, f.path()).out.find("--public-key"),
+              std::string::npos);
+    EXPECT_NE(tembris_cli({"help", "decrypt"}, f.path()).out.find("--private-key"),
+              std::string::npos);
+}
+
+TEST(cli_usage_test, no_arguments_run_the_dialogue) {
+    ScratchFolder f;
+    const ProgramResult r = run_program(TEMBRIS_BIN, {}, "", f.path());
+    EXPECT_EQ(r.status, 1);  // the input ends at the first prompt
+    EXPECT_EQ(r.out.rfind("\n\nWelcome to the wonderful world of TEMBRIS!\n", 0), 0u);
+}
+
+}  // namespace
+}  // namespace tembris::testing

@@ -1,0 +1,16 @@
+# The command line: its byte formats and recovery as units, its commands through the
+# built program.
+find_package(ZLIB REQUIRED)
+
+add_tembris_test(framed_format_test ${CMAKE_CURRENT_LIST_DIR}/framed_format_test.cpp
+                 tembris_cli)
+add_tembris_test(private_key_recovery_test
+                 ${CMAKE_CURRENT_LIST_DIR}/private_key_recovery_test.cpp tembris_cli)
+
+foreach(name cli_keys_test cli_files_test cli_usage_test cli_show_test cli_safety_test
+        cli_terminal_test)
+  add_tembris_test(${name} ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp tembris_e2e_model ZLIB::ZLIB)
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+  target_compile_definitions(${name} PRIVATE TEMBRIS_BIN="$<TARGET_FILE:tembris>")
+  add_dependencies(${name} tembris)
+endforeach()
