@@ -8,10 +8,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 usage() {
   cat >&2 <<'TEXT'
-usage: fuzz/run.sh BUILD_FOLDER [SECONDS_PER_TARGET] [-j JOBS] [-t TARGET]...
+usage: fuzz/run.sh BUILD_FOLDER [SECONDS_PER_TARGET] [-j JOBS] [-n INPUTS] [-t TARGET]...
   BUILD_FOLDER        a build made with -DTEMBRIS_FUZZ=ON (below)
-  SECONDS_PER_TARGET  how long each target runs (default 60)
-  -j JOBS             run each target on JOBS cores at once (libFuzzer's -fork); default 1
+  SECONDS_PER_TARGET  how long each target runs at most (default 60)
+  -j JOBS             run each target on JOBS cores at once (libFuzzer's -jobs and
+                      -workers, over one shared corpus); default 1
+  -n INPUTS           stop each target once it has tried INPUTS inputs in all
   -t TARGET           run only this target (repeatable): key_file, dialogue, ...
 Make a fuzz build with:
   cmake -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -31,12 +33,14 @@ done
 build=
 seconds=60
 jobs=1
+inputs_wanted=
 targets=()
 positional=0
 while [ $# -gt 0 ]; do
   case "$1" in
     -j) [ $# -ge 2 ] || usage; jobs=$2; shift 2 ;;
     -t) [ $# -ge 2 ] || usage; targets+=("$2"); shift 2 ;;
+    -n) [ $# -ge 2 ] || usage; inputs_wanted=$2; shift 2 ;;
     -h | --help) usage ;;
     -*) echo "fuzz/run.sh: unknown option $1" >&2; usage ;;
     *)
@@ -53,6 +57,7 @@ done
 [ -n "$build" ] || usage
 [[ "$seconds" =~ ^[1-9][0-9]*$ ]] || { echo "fuzz/run.sh: SECONDS_PER_TARGET must be a whole number of seconds, not '$seconds'" >&2; usage; }
 [[ "$jobs" =~ ^[1-9][0-9]*$ ]] || { echo "fuzz/run.sh: JOBS must be a whole number, not '$jobs'" >&2; usage; }
+[ -z "$inputs_wanted" ] || [[ "$inputs_wanted" =~ ^[1-9][0-9]*$ ]] || { echo "fuzz/run.sh: INPUTS must be a whole number, not '$inputs_wanted'" >&2; usage; }
 [ ${#targets[@]} -gt 0 ] || targets=("${all_targets[@]}")
 [ -d "$build" ] || { echo "fuzz/run.sh: no build folder $build" >&2; usage; }
 build=$(cd "$build" && pwd)
@@ -95,40 +100,63 @@ done
 # still mapped: the default quarantine sends every new buffer to fresh pages.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
 
+# The inputs one libFuzzer log reports as tried: its last "#N" line.
+tried() {
+  grep -aE '^#[0-9]+' "$1" | tail -n 1 | sed -E 's/^#([0-9]+).*/\1/'
+}
+
 status=0
 for target in "${targets[@]}"; do
+  limits=(-max_total_time="$seconds")
+  if [ -n "$inputs_wanted" ]; then
+    limits+=(-runs=$(((inputs_wanted + jobs - 1) / jobs)))
+  fi
+  logs=$work/$target-logs
+  mkdir -p "$logs"
   if [ "$jobs" -gt 1 ]; then
-    echo "-- fuzz_$target: $seconds s on $jobs cores"
-    parallel=(-fork="$jobs")
+    echo "-- fuzz_$target: at most $seconds s on $jobs cores${inputs_wanted:+, $inputs_wanted inputs}"
+    # Each worker fuzzes the whole time and writes its log as fuzz-K.log in the folder it
+    # starts in; all of them add to and reload from the one corpus.
+    parallel=(-jobs="$jobs" -workers="$jobs")
   else
-    echo "-- fuzz_$target: $seconds s"
+    echo "-- fuzz_$target: at most $seconds s${inputs_wanted:+, $inputs_wanted inputs}"
     parallel=()
   fi
+  started=$(date +%s)
   # Absolute paths throughout: the dialogue target enters its own scratch folder (made
   # under TMPDIR) before it reads the corpus.
-  if (cd "$work" && TMPDIR="$work/tmp" timeout -k 10 $((seconds + 120)) \
-    "$build/fuzz/fuzz_$target" "$work/$target" "${parallel[@]}" \
-    -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 \
-    -artifact_prefix="$work/artifacts/$target-" -close_fd_mask=3 \
-    >"$work/$target.log" 2>&1); then
-    if [ "$jobs" -gt 1 ]; then
-      # The fork driver's lines: "#INPUTS: cov: ... exec/s: RATE ... time: Ss job: ..."
-      last=$(grep -E '^#[0-9]+: cov:' "$work/$target.log" | tail -n 1)
-      inputs=$(sed -E 's/^#([0-9]+):.*/\1/' <<<"$last")
-      took=$(sed -E 's/.* time: ([0-9]+)s.*/\1/' <<<"$last")
-      rate=$((inputs / (took > 0 ? took : 1)))
-      echo "fuzz_$target: $inputs inputs in $took s on $jobs cores," \
-        "$rate inputs/s, $((rate / jobs)) inputs/s per core; nothing found"
-    else
-      last=$(grep -E '^#[0-9]+[[:space:]]+DONE' "$work/$target.log" | tail -n 1)
-      inputs=$(sed -E 's/^#([0-9]+).*/\1/' <<<"$last")
-      rate=$(sed -E 's/.*exec\/s: ([0-9]+).*/\1/' <<<"$last")
-      echo "fuzz_$target: $inputs inputs in $seconds s, $rate inputs/s on one core; nothing found"
+  (cd "$logs" && TMPDIR="$work/tmp" timeout -k 10 $((seconds + 120)) \
+    "$build/fuzz/fuzz_$target" "$work/$target" "${parallel[@]}" "${limits[@]}" \
+    -timeout=20 -rss_limit_mb=2048 -artifact_prefix="$work/artifacts/$target-" \
+    -close_fd_mask=3 >"$logs/main.log" 2>&1) || true
+  took=$(($(date +%s) - started))
+  if [ "$jobs" -gt 1 ]; then
+    worker_logs=("$logs"/fuzz-*.log)
+  else
+    worker_logs=("$logs/main.log")
+  fi
+  total=0
+  ended=0
+  for log in "${worker_logs[@]}"; do
+    [ -e "$log" ] || continue
+    total=$((total + $(tried "$log" || echo 0)))
+    if grep -qaE '^#[0-9]+[[:space:]]+DONE' "$log"; then
+      ended=$((ended + 1))
     fi
+  done
+  found=$(find "$work/artifacts" -name "$target-*" | wc -l)
+  if [ "$found" -eq 0 ] && [ "$ended" -eq "$jobs" ]; then
+    rate=$((total / (took > 0 ? took : 1)))
+    echo "fuzz_$target: $total inputs in $took s on $jobs core(s): $rate inputs/s," \
+      "$((rate / jobs)) inputs/s per core; nothing found"
   else
     status=1
-    echo "fuzz_$target FAILED:"
-    tail -n 60 "$work/$target.log"
+    echo "fuzz_$target FAILED after $total inputs in $took s:"
+    for log in "${worker_logs[@]}"; do
+      if ! grep -qaE '^#[0-9]+[[:space:]]+DONE' "$log"; then
+        tail -n 60 "$log"
+      fi
+    done
     for input in "$work/artifacts/$target-"*; do
       [ -e "$input" ] || continue
       echo "input $(basename "$input"):"
