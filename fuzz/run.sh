@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs each fuzz target for a bounded time, from seeds made of the known-answer vectors,
 # and prints how many inputs each one tried and how fast.
-# Everything a run writes (corpus, crash inputs, the dialogue's files) stays in one scratch
-# folder, removed at the end; a crash input is printed so that it can be kept as a test.
+# Everything a run writes (corpus, logs, the dialogue's files) stays in one scratch folder,
+# removed at the end; an input that found a fault is printed and copied to fuzz-out/, to be
+# kept as a regression input in tests/fuzz_regressions/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -124,7 +125,7 @@ for target in "${targets[@]}"; do
   fi
   started=$(date +%s)
   # Absolute paths throughout: the dialogue target enters its own scratch folder (made
-  # under TMPDIR) before it reads the corpus.
+  # under TMPDIR) at its first input.
   (cd "$logs" && TMPDIR="$work/tmp" timeout -k 10 $((seconds + 120)) \
     "$build/fuzz/fuzz_$target" "$work/$target" "${parallel[@]}" "${limits[@]}" \
     -timeout=20 -rss_limit_mb=2048 -artifact_prefix="$work/artifacts/$target-" \
@@ -137,18 +138,21 @@ for target in "${targets[@]}"; do
   fi
   total=0
   ended=0
+  rates=0
   for log in "${worker_logs[@]}"; do
     [ -e "$log" ] || continue
     total=$((total + $(tried "$log" || echo 0)))
-    if grep -qaE '^#[0-9]+[[:space:]]+DONE' "$log"; then
+    done_line=$(grep -aE '^#[0-9]+[[:space:]]+DONE' "$log" || true)
+    if [ -n "$done_line" ]; then
       ended=$((ended + 1))
+      # libFuzzer's own rate for the process: inputs per second of its run.
+      rates=$((rates + $(sed -E 's/.*exec\/s: ([0-9]+).*/\1/' <<<"$done_line")))
     fi
   done
   found=$(find "$work/artifacts" -name "$target-*" | wc -l)
   if [ "$found" -eq 0 ] && [ "$ended" -eq "$jobs" ]; then
-    rate=$((total / (took > 0 ? took : 1)))
-    echo "fuzz_$target: $total inputs in $took s on $jobs core(s): $rate inputs/s," \
-      "$((rate / jobs)) inputs/s per core; nothing found"
+    echo "fuzz_$target: $total inputs in $took s on $jobs core(s), $((rates / jobs)) inputs/s" \
+      "per core (libFuzzer's exec/s); nothing found"
   else
     status=1
     echo "fuzz_$target FAILED after $total inputs in $took s:"
@@ -159,7 +163,10 @@ for target in "${targets[@]}"; do
     done
     for input in "$work/artifacts/$target-"*; do
       [ -e "$input" ] || continue
-      echo "input $(basename "$input"):"
+      # Kept outside the scratch folder, to be replayed and stored as a regression input.
+      mkdir -p "$root/fuzz-out"
+      cp "$input" "$root/fuzz-out/"
+      echo "input $(basename "$input") (kept as fuzz-out/$(basename "$input")):"
       od -A d -c "$input" | head -n 40
     done
   fi
