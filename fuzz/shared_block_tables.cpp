@@ -1,6 +1,7 @@
 // The wrapped table builders of the harness programs: one build per key.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -33,7 +34,9 @@ namespace {
 
 using Key = std::vector<BitMatrixType>;
 
-// Enough for the key sets of the seeds' phrases; later keys are built every time.
+// The fuzzer mutates one part of a key file at a time, so an input often keeps the public
+// key or the private matrices of the input it was made from: the latest keys are kept,
+// the oldest given up once there are this many.
 constexpr size_t most_kept = 128;
 
 Key key_of(const Crypto& C, std::initializer_list<const BitMatrix*> read) {
@@ -46,16 +49,21 @@ Key key_of(const Crypto& C, std::initializer_list<const BitMatrix*> read) {
 
 template <typename Tables, typename Build>
 void build_or_copy(Tables* self, const Crypto& C, Key key, Build build) {
-    static std::map<Key, std::unique_ptr<const Tables>> kept;
+    using Kept = std::map<Key, std::unique_ptr<const Tables>>;
+    static Kept kept;
+    static std::deque<typename Kept::iterator> oldest_first;
     const auto found = kept.find(key);
     if (found != kept.end()) {
         new (self) Tables(*found->second);
         return;
     }
     build(self, C);
-    if (kept.size() < most_kept) {
-        kept.emplace(std::move(key), std::make_unique<const Tables>(*self));
+    if (kept.size() == most_kept) {
+        kept.erase(oldest_first.front());
+        oldest_first.pop_front();
     }
+    oldest_first.push_back(
+        kept.emplace(std::move(key), std::make_unique<const Tables>(*self)).first);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -25,8 +26,8 @@ namespace tembris::fuzz {
 
 namespace {
 
-// Enough for the seeds' phrases and the ones the fuzzer keeps; beyond it, generation
-// simply runs every time.
+// The latest key sets are kept (an input is mostly made from one whose phrase it keeps),
+// the oldest given up once there are this many.
 constexpr size_t most_kept = 256;
 
 std::string& last_phrase() {
@@ -34,9 +35,16 @@ std::string& last_phrase() {
     return phrase;
 }
 
-std::map<std::pair<int16_t, std::string>, std::unique_ptr<Crypto>>& kept() {
-    static std::map<std::pair<int16_t, std::string>, std::unique_ptr<Crypto>> sets;
+using Kept = std::map<std::pair<int16_t, std::string>, std::unique_ptr<Crypto>>;
+
+Kept& kept() {
+    static Kept sets;
     return sets;
+}
+
+std::deque<Kept::iterator>& oldest_first() {
+    static std::deque<Kept::iterator> order;
+    return order;
 }
 
 template <typename Each>
@@ -97,9 +105,11 @@ void __wrap__ZN7tembris6Crypto8GENERATEEv(tembris::Crypto* C) {
         return;
     }
     __real__ZN7tembris6Crypto8GENERATEEv(C);  // may end the run: nothing is kept then
-    if (kept().size() < most_kept) {
-        auto copy = std::make_unique<tembris::Crypto>(C->unpadded_length);
-        copy_every_matrix(*copy, *C);
-        kept().emplace(std::move(key), std::move(copy));
+    if (kept().size() == most_kept) {
+        kept().erase(oldest_first().front());
+        oldest_first().pop_front();
     }
+    auto copy = std::make_unique<tembris::Crypto>(C->unpadded_length);
+    copy_every_matrix(*copy, *C);
+    oldest_first().push_back(kept().emplace(std::move(key), std::move(copy)).first);
 }
