@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "blockio/block_streams.h"
@@ -20,83 +21,84 @@ size_t whole_blocks(size_t bytes, size_t block_bytes) {
 
 }  // namespace
 
-size_t chunk_bytes(size_t block_bytes) {
-    return std::max<size_t>(1, stream_buffer_bytes / block_bytes) * block_bytes;
+size_t chunk_bytes(size_t block_bytes, size_t buffer_bytes) {
+    return std::max<size_t>(1, buffer_bytes / block_bytes) * block_bytes;
 }
 
 void encrypt_raw(const FastEncryptor& engine, InputFile& input, ByteSink& output,
-                 Progress& progress) {
+                 Progress& progress, size_t buffer_bytes) {
     const auto bb = static_cast<size_t>(engine.block_bytes());
-    std::vector<uint8_t> buffer(chunk_bytes(bb));
+    const size_t size = chunk_bytes(bb, buffer_bytes);
+    const auto buffer = std::make_unique_for_overwrite<uint8_t[]>(size);
     uint64_t done = 0;
     for (;;) {
-        const size_t n = input.read(buffer.data(), buffer.size());
+        const size_t n = input.read(buffer.get(), size);
         if (n == 0) {
             break;
         }
         const size_t blocks = whole_blocks(n, bb);
-        std::fill(buffer.begin() + static_cast<ptrdiff_t>(n),
-                  buffer.begin() + static_cast<ptrdiff_t>(blocks * bb), uint8_t{0});
-        engine.encrypt_blocks(buffer.data(), buffer.data(), blocks);
-        output.write(buffer.data(), blocks * bb);
+        std::memset(buffer.get() + n, 0, blocks * bb - n);
+        engine.encrypt_blocks(buffer.get(), buffer.get(), blocks);
+        output.write(buffer.get(), blocks * bb);
         done += n;
         progress.advance(done);
-        if (n < buffer.size()) {
+        if (n < size) {
             break;
         }
     }
 }
 
 void decrypt_raw(const FastDecryptor& engine, InputFile& input, ByteSink& output,
-                 Progress& progress) {
+                 Progress& progress, size_t buffer_bytes) {
     const auto bb = static_cast<size_t>(engine.block_bytes());
-    std::vector<uint8_t> buffer(chunk_bytes(bb));
+    const size_t size = chunk_bytes(bb, buffer_bytes);
+    const auto buffer = std::make_unique_for_overwrite<uint8_t[]>(size);
     uint64_t done = 0;
     for (;;) {
-        const size_t n = input.read(buffer.data(), buffer.size());
+        const size_t n = input.read(buffer.get(), size);
         if (n == 0) {
             break;
         }
         const size_t blocks = whole_blocks(n, bb);
-        std::fill(buffer.begin() + static_cast<ptrdiff_t>(n),
-                  buffer.begin() + static_cast<ptrdiff_t>(blocks * bb), uint8_t{0});
-        engine.decrypt_blocks(buffer.data(), buffer.data(), blocks);
-        output.write(buffer.data(), blocks * bb);
+        std::memset(buffer.get() + n, 0, blocks * bb - n);
+        engine.decrypt_blocks(buffer.get(), buffer.get(), blocks);
+        output.write(buffer.get(), blocks * bb);
         done += n;
         progress.advance(done);
-        if (n < buffer.size()) {
+        if (n < size) {
             break;
         }
     }
 }
 
 void encrypt_framed(const FastEncryptor& engine, InputFile& input, ByteSink& output,
-                    Progress& progress) {
+                    Progress& progress, size_t buffer_bytes) {
     const auto bb = static_cast<size_t>(engine.block_bytes());
     const FramedHeader header = build_header(static_cast<int>(bb / 3));
     output.write(header.data(), header.size());
-    const size_t chunk = chunk_bytes(bb);
+    const size_t chunk = chunk_bytes(bb, buffer_bytes);
     // Room for the last piece of plaintext, its completion and the trailer.
-    std::vector<uint8_t> buffer(chunk + bb + framed_trailer_bytes);
+    const auto buffer =
+        std::make_unique_for_overwrite<uint8_t[]>(chunk + bb + framed_trailer_bytes);
     uint64_t length = 0;
     uint32_t crc = 0;
     for (;;) {
-        const size_t n = input.read(buffer.data(), chunk);
-        crc = crc32_of(crc, buffer.data(), n);
+        const size_t n = input.read(buffer.get(), chunk);
+        crc = crc32_of(crc, buffer.get(), n);
         length += n;
         progress.advance(length);
         if (n == chunk) {
-            engine.encrypt_blocks(buffer.data(), buffer.data(), chunk / bb);
-            output.write(buffer.data(), chunk);
+            engine.encrypt_blocks(buffer.get(), buffer.get(), chunk / bb);
+            output.write(buffer.get(), chunk);
             continue;
         }
         const size_t completion = completion_bytes(length, bb);
-        std::memset(buffer.data() + n, 0, completion);
+        std::memset(buffer.get() + n, 0, completion);
         const FramedTrailer trailer = build_trailer(length, crc);
-        std::memcpy(buffer.data() + n + completion, trailer.data(), trailer.size());
+        std::memcpy(buffer.get() + n + completion, trailer.data(), trailer.size());
         const size_t last = n + completion + trailer.size();
-        engine.encrypt_blocks(buffer.data(), buffer.data(), last / bb);
-        output.write(buffer.data(), last);
+        engine.encrypt_blocks(buffer.get(), buffer.get(), last / bb);
+        output.write(buffer.get(), last);
         return;
     }
 }

@@ -2,6 +2,7 @@
 // with progress: raw both ways, and the framed form's encryption.
 #pragma once
 
+#include "blockio/block_streams.h"
 #include "cipher/fast_decryption.h"
 #include "cipher/fast_encryption.h"
 #include "cli/byte_streams.h"
@@ -9,18 +10,19 @@
 
 namespace tembris {
 
-// Bytes read and written at a time: a whole number of blocks near this size.
-size_t chunk_bytes(size_t block_bytes);
+// Bytes read and written at a time: a whole number of blocks near `buffer_bytes` (the
+// streams' 1 MiB unless a harness asks for less), and at least one block.
+size_t chunk_bytes(size_t block_bytes, size_t buffer_bytes);
 
 // The bytes of the dialogue's E and D: blocks of L/8 bytes, a short final block
 // completed with zero bytes.
 void encrypt_raw(const FastEncryptor& engine, InputFile& input, ByteSink& output,
-                 Progress& progress);
+                 Progress& progress, size_t buffer_bytes = stream_buffer_bytes);
 void decrypt_raw(const FastDecryptor& engine, InputFile& input, ByteSink& output,
-                 Progress& progress);
+                 Progress& progress, size_t buffer_bytes = stream_buffer_bytes);
 
 // The header, then the plaintext, its zero completion and trailer, encrypted.
 void encrypt_framed(const FastEncryptor& engine, InputFile& input, ByteSink& output,
-                    Progress& progress);
+                    Progress& progress, size_t buffer_bytes = stream_buffer_bytes);
 
 }  // namespace tembris

@@ -60,24 +60,42 @@ std::string selected_command(const CLI::App& app) {
     return "";
 }
 
-int write_help(const CLI::App& app, const std::vector<std::string>& names,
-               const std::vector<CLI::App*>& subcommands, const std::vector<std::string>& topics) {
+}  // namespace
+
+int run_command_line(int argc, const char* const* argv, const char* version) {
+    CommandLine command_line(version);
+    return command_line.run(argc, argv);
+}
+
+CommandLine::CommandLine(const char* version)
+    : app_(program_description, "tembris"), commands_(make_commands()) {
+    app_.footer(program_footer);
+    app_.set_version_flag("--version", std::string("tembris ") + version,
+                          "Print the version and exit");
+    for (const auto& command : commands_) {
+        subcommands_.push_back(command->add_to(app_));
+        names_.push_back(subcommands_.back()->get_name());
+    }
+    app_.add_subcommand("help", "Show the help of tembris or of one command");
+}
+
+int CommandLine::write_help(const std::vector<std::string>& topics) const {
     std::string text;
     if (topics.empty()) {
-        text = app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal);
+        text = app_.get_formatter()->make_help(&app_, app_.get_name(), CLI::AppFormatMode::Normal);
     } else if (topics.size() > 1) {
         report("help takes one command, not " + std::to_string(topics.size()));
         hint("");
         return 2;
     } else {
-        for (size_t i = 0; i < names.size(); ++i) {
-            if (names[i] == topics[0]) {
-                text = subcommands[i]->help(app.get_name());
+        for (size_t i = 0; i < names_.size(); ++i) {
+            if (names_[i] == topics[0]) {
+                text = subcommands_[i]->help(app_.get_name());
             }
         }
         if (text.empty()) {
             std::string list;
-            for (const std::string& name : names) {
+            for (const std::string& name : names_) {
                 list += (list.empty() ? "" : ", ") + name;
             }
             report("there is no command " + topics[0] + "; the commands are " + list);
@@ -89,54 +107,43 @@ int write_help(const CLI::App& app, const std::vector<std::string>& names,
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
-}  // namespace
-
-int run_command_line(int argc, const char* const* argv, const char* version) {
-    CLI::App app{program_description, "tembris"};
-    app.footer(program_footer);
-    app.set_version_flag("--version", std::string("tembris ") + version,
-                         "Print the version and exit");
-
-    const std::vector<std::unique_ptr<Command>> commands = make_commands();
-    std::vector<CLI::App*> subcommands;
-    std::vector<std::string> names;
-    for (const auto& command : commands) {
-        subcommands.push_back(command->add_to(app));
-        names.push_back(subcommands.back()->get_name());
+int CommandLine::run(int argc, const char* const* argv) {
+    app_.clear();
+    for (const auto& command : commands_) {
+        command->reset();
     }
-    app.add_subcommand("help", "Show the help of tembris or of one command");
     // `help` is answered before parsing, so that a command's name after it is the topic
     // rather than the start of that command.
     if (argc >= 2 && std::string(argv[1]) == "help") {
-        return write_help(app, names, subcommands, std::vector<std::string>(argv + 2, argv + argc));
+        return write_help(std::vector<std::string>(argv + 2, argv + argc));
     }
 
     try {
-        app.parse(argc, argv);
+        app_.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-        std::fputs(app.help().c_str(), stdout);
+        std::fputs(app_.help().c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     } catch (const CLI::CallForAllHelp&) {
-        std::fputs(app.help("", CLI::AppFormatMode::All).c_str(), stdout);
+        std::fputs(app_.help("", CLI::AppFormatMode::All).c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     } catch (const CLI::CallForVersion& e) {
         std::printf("%s\n", e.what());
         return std::fflush(stdout) == 0 ? 0 : 1;
     } catch (const CLI::ParseError& e) {
         report(e.what());
-        hint(selected_command(app));
+        hint(selected_command(app_));
         return 2;
     }
 
-    for (size_t i = 0; i < commands.size(); ++i) {
-        if (!subcommands[i]->parsed()) {
+    for (size_t i = 0; i < commands_.size(); ++i) {
+        if (!subcommands_[i]->parsed()) {
             continue;
         }
         try {
-            return commands[i]->run();
+            return commands_[i]->run();
         } catch (const UsageFailure& e) {
             report(e.what());
-            hint(names[i]);
+            hint(names_[i]);
             return 2;
         } catch (const WorkFailure& e) {
             report(e.what());
@@ -146,9 +153,9 @@ int run_command_line(int argc, const char* const* argv, const char* version) {
             return 1;
         }
     }
-    report("a command is needed: " + [&names] {
+    report("a command is needed: " + [this] {
         std::string list;
-        for (const std::string& name : names) {
+        for (const std::string& name : names_) {
             list += name + ", ";
         }
         return list + "help";

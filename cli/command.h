@@ -13,6 +13,8 @@ class Command {
     // Adds the subcommand, its options and their checks to `app`; the values land in
     // the command's own members, so run() reads them after parsing.
     virtual CLI::App* add_to(CLI::App& app) = 0;
+    // Puts every value back to its default, before each parse.
+    virtual void reset() = 0;
     // The work, once the arguments parsed. Returns 0, or throws WorkFailure or
     // UsageFailure (cli/failures.h).
     virtual int run() = 0;

@@ -44,6 +44,16 @@ class DecryptCommand : public Command {
         return command;
     }
 
+    void reset() override {
+        groups_ = 0;
+        phrase_.reset();
+        private_key_.clear();
+        raw_ = false;
+        quiet_ = false;
+        output_ = "-";
+        input_ = "-";
+    }
+
     int run() override {
         if (!groups_option_->count() && !key_option_->count()) {
             throw UsageFailure("decrypt needs -g N and a key phrase, or --private-key FILE");

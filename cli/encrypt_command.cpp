@@ -42,6 +42,16 @@ class EncryptCommand : public Command {
         return command;
     }
 
+    void reset() override {
+        groups_ = 0;
+        phrase_.reset();
+        public_key_.clear();
+        raw_ = false;
+        quiet_ = false;
+        output_ = "-";
+        input_ = "-";
+    }
+
     int run() override {
         if (!groups_option_->count() && !key_option_->count()) {
             throw UsageFailure("encrypt needs -g N and a key phrase, or -k PUBLIC_KEY");

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "cli/block_pumps.h"
@@ -90,34 +91,34 @@ bool read_framed_header(InputFile& input, int groups) {
 }
 
 void decrypt_framed(const FastDecryptor& engine, InputFile& input, ByteSink& output,
-                    Progress& progress) {
+                    Progress& progress, size_t buffer_bytes) {
     const auto bb = static_cast<size_t>(engine.block_bytes());
     check_final_blocks(engine, input);
-    const size_t chunk = chunk_bytes(bb);
+    const size_t chunk = chunk_bytes(bb, buffer_bytes);
     // Decrypted bytes held back: the trailer and at most bb - 1 completion bytes. The
     // whole first chunk is held too, so a body of up to one chunk is written whole or
     // not at all even when it comes through a pipe.
     const size_t keep = framed_trailer_bytes + bb - 1;
-    std::vector<uint8_t> plain(2 * chunk + keep);
+    const auto plain = std::make_unique_for_overwrite<uint8_t[]>(2 * chunk + keep);
     size_t held = 0;
     uint64_t body = 0;
     uint64_t written = 0;
     uint32_t crc = 0;
     for (;;) {
-        const size_t n = input.read(plain.data() + held, chunk);
+        const size_t n = input.read(plain.get() + held, chunk);
         body += n;
         progress.advance(body);
         if (n % bb != 0) {
             throw WorkFailure(not_whole_blocks(input, bb));
         }
-        engine.decrypt_blocks(plain.data() + held, plain.data() + held, n / bb);
+        engine.decrypt_blocks(plain.get() + held, plain.get() + held, n / bb);
         held += n;
         if (held > keep && body > chunk) {
             const size_t out = held - keep;
-            crc = crc32_of(crc, plain.data(), out);
-            output.write(plain.data(), out);
+            crc = crc32_of(crc, plain.get(), out);
+            output.write(plain.get(), out);
             written += out;
-            std::memmove(plain.data(), plain.data() + out, keep);
+            std::memmove(plain.get(), plain.get() + out, keep);
             held = keep;
         }
         if (n < chunk) {
@@ -128,20 +129,20 @@ void decrypt_framed(const FastDecryptor& engine, InputFile& input, ByteSink& out
         throw WorkFailure(does_not_decrypt(input));
     }
     const TrailerFields trailer =
-        parse_trailer(plain.data() + held - framed_trailer_bytes, body, bb);
+        parse_trailer(plain.get() + held - framed_trailer_bytes, body, bb);
     if (!trailer.fits || trailer.length < written) {
         throw WorkFailure(does_not_decrypt(input));
     }
     const auto rest = static_cast<size_t>(trailer.length - written);
     if (rest > held - framed_trailer_bytes ||
-        !all_zero(plain.data() + rest, held - framed_trailer_bytes - rest)) {
+        !all_zero(plain.get() + rest, held - framed_trailer_bytes - rest)) {
         throw WorkFailure(does_not_decrypt(input));
     }
-    crc = crc32_of(crc, plain.data(), rest);
+    crc = crc32_of(crc, plain.get(), rest);
     if (crc != trailer.crc) {
         throw WorkFailure(does_not_decrypt(input));
     }
-    output.write(plain.data(), rest);
+    output.write(plain.get(), rest);
 }
 
 }  // namespace tembris

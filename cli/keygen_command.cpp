@@ -35,6 +35,13 @@ class KeygenCommand : public Command {
         return command;
     }
 
+    void reset() override {
+        groups_ = 0;
+        phrase_.reset();
+        public_key_.clear();
+        private_key_.clear();
+    }
+
     int run() override {
         if (public_key_ == "-" && ::isatty(1) == 1) {
             throw UsageFailure(

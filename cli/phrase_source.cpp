@@ -137,7 +137,16 @@ std::string obtain_phrase(const PhraseOptions& options) {
     return phrase;
 }
 
+namespace {
+KeySetSource key_set_source = nullptr;
+}  // namespace
+
+void set_key_set_source(KeySetSource source) { key_set_source = source; }
+
 std::unique_ptr<Crypto> generate_key_set(int groups, const std::string& phrase) {
+    if (key_set_source != nullptr) {
+        return key_set_source(groups, phrase);
+    }
     auto C = std::make_unique<Crypto>(static_cast<int16_t>(bits_per_group * groups));
     new_randomize(phrase.c_str());
     C->GENERATE();

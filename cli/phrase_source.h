@@ -22,6 +22,11 @@ struct PhraseOptions {
     CLI::Option* fd_option = nullptr;
     CLI::Option* env_option = nullptr;
 
+    void reset() {
+        file.clear();
+        fd = -1;
+        env.clear();
+    }
     bool reads_standard_input() const { return file_option && file_option->count() && file == "-"; }
     bool given() const {
         return (file_option && file_option->count()) || (fd_option && fd_option->count()) ||
@@ -43,5 +48,11 @@ std::string obtain_phrase(const PhraseOptions& options);
 // The key set that the dialogue generates for this count and phrase (its first 254
 // bytes count; a zero byte ends it, as it ends a typed line passed on to the source).
 std::unique_ptr<Crypto> generate_key_set(int groups, const std::string& phrase);
+
+// A harness that runs many commands in one process may hand out key sets faster than
+// generating each anew (a count and phrase always give the same keys); null, the
+// default, generates.
+using KeySetSource = std::unique_ptr<Crypto> (*)(int groups, const std::string& phrase);
+void set_key_set_source(KeySetSource source);
 
 }  // namespace tembris

@@ -16,6 +16,7 @@ namespace tembris {
 namespace {
 
 // What a signal handler needs to give the terminal its echo back.
+const char* terminal_name = "/dev/tty";
 volatile sig_atomic_t restore_fd = -1;
 struct termios saved_mode;
 
@@ -43,8 +44,10 @@ void write_all(int fd, const char* text) {
 
 }  // namespace
 
+void set_terminal_name(const char* name) { terminal_name = name; }
+
 std::optional<std::string> ask_on_terminal(const char* prompt) {
-    const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(terminal_name, O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return std::nullopt;
     }

@@ -11,4 +11,8 @@ namespace tembris {
 // is interrupted by a signal that ends the process.
 std::optional<std::string> ask_on_terminal(const char* prompt);
 
+// The terminal asked: /dev/tty unless a harness, which must never wait for a person,
+// names another (one that does not exist stands for no terminal at all).
+void set_terminal_name(const char* name);
+
 }  // namespace tembris

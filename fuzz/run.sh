@@ -15,7 +15,8 @@ usage: fuzz/run.sh BUILD_FOLDER [SECONDS_PER_TARGET] [-j JOBS] [-n INPUTS] [-t T
   -j JOBS             run each target on JOBS cores at once (libFuzzer's -jobs and
                       -workers, over one shared corpus); default 1
   -n INPUTS           stop each target once it has tried INPUTS inputs in all
-  -t TARGET           run only this target (repeatable): key_file, dialogue, ...
+  -t TARGET           run only this target (repeatable): key_file, dialogue,
+                      framed_reader, arguments (default: all)
 Make a fuzz build with:
   cmake -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DTEMBRIS_FUZZ=ON -DTEMBRIS_WERROR=ON -DTEMBRIS_BUILD_TESTS=OFF -DTEMBRIS_BUILD_BENCH=OFF
@@ -99,7 +100,7 @@ done
 
 # The allocator's quarantine is kept small, so that freed memory is reused while it is
 # still mapped: the default quarantine sends every new buffer to fresh pages.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16}
+asan_options=${ASAN_OPTIONS:-quarantine_size_mb=16}
 
 # The inputs one libFuzzer log reports as tried: its last "#N" line.
 tried() {
@@ -123,10 +124,16 @@ for target in "${targets[@]}"; do
     echo "-- fuzz_$target: at most $seconds s${inputs_wanted:+, $inputs_wanted inputs}"
     parallel=()
   fi
+  options=$asan_options
+  if [ "$target" = arguments ]; then
+    # Allocation stacks are left out of ASan's bookkeeping, which costs more than the
+    # commands themselves; rerun a fault's input without this for them.
+    options+=:malloc_context_size=0
+  fi
   started=$(date +%s)
   # Absolute paths throughout: the dialogue target enters its own scratch folder (made
   # under TMPDIR) at its first input.
-  (cd "$logs" && TMPDIR="$work/tmp" timeout -k 10 $((seconds + 120)) \
+  (cd "$logs" && ASAN_OPTIONS=$options TMPDIR="$work/tmp" timeout -k 10 $((seconds + 120)) \
     "$build/fuzz/fuzz_$target" "$work/$target" "${parallel[@]}" "${limits[@]}" \
     -timeout=20 -rss_limit_mb=2048 -artifact_prefix="$work/artifacts/$target-" \
     -close_fd_mask=3 >"$logs/main.log" 2>&1) || true

@@ -14,3 +14,12 @@ foreach(name cli_keys_test cli_files_test cli_usage_test cli_show_test cli_safet
   target_compile_definitions(${name} PRIVATE TEMBRIS_BIN="$<TARGET_FILE:tembris>")
   add_dependencies(${name} tembris)
 endforeach()
+
+# The command line's fuzz harnesses, on their seeds (their own end_process unwinds).
+if(NOT TARGET tembris_cli_fuzz_harness)
+  include(${PROJECT_SOURCE_DIR}/fuzz/cli_harnesses.cmake)
+endif()
+add_tembris_test(cli_fuzz_harness_test ${CMAKE_CURRENT_LIST_DIR}/cli_fuzz_harness_test.cpp
+  OWN_PROCESS_END tembris_cli_fuzz_harness tembris_fuzz_harness)
+target_compile_definitions(cli_fuzz_harness_test PRIVATE
+  TEMBRIS_FUZZ_SEEDS="${PROJECT_SOURCE_DIR}/fuzz/seeds")
