@@ -1,6 +1,5 @@
 // The wrapped key generation of the harness programs: one generation per count and phrase.
-#include "fuzz/shared_key_sets.h"
-
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -12,6 +11,13 @@
 #include "cipher/crypto.h"
 #include "random/key_phrase_source.h"
 
+// The dialogue's key generation is the same work for the same count and phrase, and the
+// fuzz inputs use a few phrases over and over. The harness programs are linked with the
+// calls of new_randomize and Crypto::GENERATE wrapped (see harnesses.cmake): the phrase is
+// noted, and a count and phrase seen before get a copy of every matrix the first
+// generation made instead of a second generation. A phrase whose generation ends the run
+// (the empty one) is never kept.
+//
 // The linker's --wrap names: calls to the wrapped functions from the product land in
 // __wrap_*, and __real_* is the product's own definition. A member function takes its
 // object as the first argument.
@@ -86,9 +92,6 @@ void copy_every_matrix(Crypto& to, const Crypto& from) {
 }
 
 }  // namespace
-
-size_t shared_key_sets() { return kept().size(); }
-
 }  // namespace tembris::fuzz
 
 void __wrap__ZN7tembris13new_randomizeEPKc(const char* key_phrase) {
