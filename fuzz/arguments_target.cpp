@@ -9,11 +9,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         std::freopen("/dev/null", "r", stdin) == nullptr) {
         return 1;
     }
-    tembris::fuzz::prepare_arguments_runs();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Prepared at the first input, not at start-up: with -jobs the first process only
+    // starts the workers, and writes their logs in the folder it was started in.
+    static const bool prepared = [] {
+        tembris::fuzz::prepare_arguments_runs();
+        return true;
+    }();
+    (void)prepared;
     tembris::fuzz::arguments_input(data, size);
     return 0;
 }

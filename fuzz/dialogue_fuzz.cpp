@@ -1,19 +1,22 @@
 // Arbitrary standard input driving whole program runs inside a scratch folder.
 #include "fuzz/dialogue_fuzz.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include "console/TEMBRIS4.h"
-#include "platform/console_input.h"
 #include "fuzz/memory_file.h"
 #include "fuzz/process_end_throws.h"
+#include "platform/console_input.h"
 
 namespace tembris::fuzz {
 
@@ -76,15 +79,61 @@ fs::path enter_scratch_folder() {
     return scratch_path();
 }
 
+namespace {
+
+// Every file is laid with this modification time; any write stamps the time of the
+// write, so a file that still has it, and its size and mode, holds the bytes laid.
+constexpr timespec laid_time{1, 0};
+
+bool write_fixture(const std::string& name, const std::string& bytes) {
+    fs::remove_all(name);
+    std::ofstream(name, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    const timespec times[2] = {laid_time, laid_time};
+    return utimensat(AT_FDCWD, name.c_str(), times, 0) == 0;
+}
+
+mode_t laid_mode() {
+    static const mode_t mode = [] {
+        const mode_t mask = umask(0);
+        umask(mask);
+        return static_cast<mode_t>(0666 & ~mask);
+    }();
+    return mode;
+}
+
+bool still_as_laid(const std::string& name, const std::string& bytes) {
+    struct stat s {};
+    return lstat(name.c_str(), &s) == 0 && S_ISREG(s.st_mode) &&
+           static_cast<size_t>(s.st_size) == bytes.size() && s.st_mtim.tv_sec == laid_time.tv_sec &&
+           s.st_mtim.tv_nsec == laid_time.tv_nsec && (s.st_mode & 07777) == laid_mode();
+}
+
+}  // namespace
+
 void lay_out_files() {
+    // Only what the last run changed is laid again: removing and writing every file for
+    // every input took most of a run's time.
+    std::set<std::string> present;
     for (const auto& entry : fs::directory_iterator(".")) {
-        fs::remove_all(entry.path());
+        present.insert(entry.path().filename().string());
     }
     for (const auto& [name, bytes] : fixtures()) {
-        std::ofstream(name, std::ios::binary)
-            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (present.erase(name) == 0 || !still_as_laid(name, bytes)) {
+            if (!write_fixture(name, bytes)) {
+                std::abort();
+            }
+        }
     }
-    fs::create_directory("d");
+    std::error_code missing;
+    if (present.erase("d") == 0 || !fs::is_directory(fs::symlink_status("d", missing)) ||
+        !fs::is_empty("d")) {
+        fs::remove_all("d");
+        fs::create_directory("d");
+    }
+    for (const std::string& name : present) {
+        fs::remove_all(name);
+    }
 }
 
 std::string confined(const uint8_t* data, size_t size) {

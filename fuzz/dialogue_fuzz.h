@@ -18,6 +18,7 @@ std::filesystem::path enter_scratch_folder();
 //   k1 ... k5  public-key files, one per group count       v1 ... v5  private-key files
 //   c1 ... c5  ciphertexts of p                             t  k1 cut inside its data
 //   h  k1 cut inside its header
+// Files the last run left as they were laid are not written again.
 void lay_out_files();
 
 // Every '/' of the input becomes '_' before it is fed, so that no name can leave the

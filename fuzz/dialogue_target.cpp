@@ -9,11 +9,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     if (std::freopen("/dev/null", "w", stdout) == nullptr) {
         return 1;
     }
-    tembris::fuzz::enter_scratch_folder();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Entered at the first input, not at start-up: with -jobs the first process only
+    // starts the workers, and writes their logs in the folder it was started in.
+    static const bool entered = [] {
+        tembris::fuzz::enter_scratch_folder();
+        return true;
+    }();
+    (void)entered;
     tembris::fuzz::lay_out_files();
     const size_t files_before = tembris::fuzz::open_descriptors();
     const int status = tembris::fuzz::dialogue_input(data, size);

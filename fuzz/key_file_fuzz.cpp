@@ -2,11 +2,15 @@
 #include "fuzz/key_file_fuzz.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <vector>
 
-#include "cipher/crypto.h"
+#include "blockio/block_loops.h"
 #include "blockio/block_streams.h"
+#include "cipher/crypto.h"
 #include "fuzz/memory_file.h"
 #include "fuzz/process_end_throws.h"
 #include "keystore/key_files.h"
@@ -15,13 +19,36 @@ namespace tembris::fuzz {
 
 namespace {
 
-using Words = std::vector<BitMatrixType>;
+// The four matrices a private-key file holds (the first is also the public-key file's).
+std::array<const BitMatrix*, 4> key_file_matrices(const Crypto& C) {
+    return {C.public_key_K, C.key_M_inverse, C.key_T_with_noise, C.key_Jumble};
+}
 
-Words words_of(const BitMatrix& M) { return Words(M.bm, M.bm + M.matrix_size); }
+bool holds_words(const BitMatrix& M, const BitMatrixType* words) {
+    return std::memcmp(M.bm, words, static_cast<size_t>(M.matrix_size) * sizeof(BitMatrixType)) ==
+           0;
+}
 
-std::vector<Words> private_file_words(const Crypto& C) {
-    return {words_of(*C.public_key_K), words_of(*C.key_M_inverse), words_of(*C.key_T_with_noise),
-            words_of(*C.key_Jumble)};
+// The key-file matrices' words in order, kept in one buffer that every input reuses, so
+// that a snapshot costs a copy and no allocation.
+const std::vector<BitMatrixType>& snapshot(const Crypto& C) {
+    static std::vector<BitMatrixType> words;
+    words.clear();
+    for (const BitMatrix* M : key_file_matrices(C)) {
+        words.insert(words.end(), M->bm, M->bm + M->matrix_size);
+    }
+    return words;
+}
+
+bool unchanged_since(const Crypto& C, const std::vector<BitMatrixType>& words) {
+    size_t at = 0;
+    for (const BitMatrix* M : key_file_matrices(C)) {
+        if (!holds_words(*M, words.data() + at)) {
+            return false;
+        }
+        at += static_cast<size_t>(M->matrix_size);
+    }
+    return true;
 }
 
 void require(bool holds) {
@@ -34,64 +61,102 @@ bool is_header_refusal(RecordCheck check) {
     return check == RecordCheck::rows_differ || check == RecordCheck::header_differs;
 }
 
+// Every matrix of an object back to zero, as a new object has them: the objects are
+// made once per group count and reused, and each input must start from the same state.
+void clear_every_matrix(Crypto& C) {
+    for (BitMatrix* m : {C.public_key_K,
+                         C.key_M,
+                         C.key_M_inverse,
+                         C.replacement_rows,
+                         C.key_T_with_noise,
+                         C.key_T_replaced,
+                         C.key_T_to_be_jumbled,
+                         C.key_Jumble,
+                         C.key_I,
+                         C.plain_text,
+                         C.expanded_text,
+                         C.encrypted_text,
+                         C.intermediate_text,
+                         C.resultant_text,
+                         C.decrypted_text,
+                         C.reverted_text,
+                         C.Work_M,
+                         C.Work_A,
+                         C.A,
+                         C.A_inverse,
+                         C.B,
+                         C.A_expanded,
+                         C.X,
+                         C.X_decoded,
+                         C.unpadded_plain_text}) {
+        std::memset(m->bm, 0, static_cast<size_t>(m->matrix_size) * sizeof(BitMatrixType));
+    }
+}
+
+// One object per group count, made on first use.
+Crypto& object_for(int16_t groups) {
+    static std::array<std::unique_ptr<Crypto>, 5> objects;
+    std::unique_ptr<Crypto>& C = objects[static_cast<size_t>(groups - 1)];
+    if (!C) {
+        C = std::make_unique<Crypto>(static_cast<int16_t>(24 * groups));
+    }
+    clear_every_matrix(*C);
+    return *C;
+}
+
 // Loaded or refused, the reader must agree with the core, and a refusal changes nothing.
 template <typename Reader>
 void read_checked(Reader reader, const KeyFileContents& parsed, MemoryFile& file, Crypto& C,
                   size_t records) {
-    const std::vector<Words> before = private_file_words(C);
+    const std::vector<BitMatrixType>& before = snapshot(C);
     try {
         const RecordCheck check = reader(file.from_start(), C);
         require(check == parsed.result.check && !is_header_refusal(check));
     } catch (const ProcessEnded& end) {
         require(end.status == 254 && is_header_refusal(parsed.result.check));
     }
-    const std::vector<Words> after = private_file_words(C);
     if (parsed.result.check != RecordCheck::ok) {
-        require(after == before);
+        require(unchanged_since(C, before));
         return;
     }
     require(parsed.records.size() == records);
+    const auto loaded = key_file_matrices(C);
     for (size_t r = 0; r < records; ++r) {
-        require(after[r] == parsed.records[r]);
+        require(parsed.records[r].size() == static_cast<size_t>(loaded[r]->matrix_size) &&
+                holds_words(*loaded[r], parsed.records[r].data()));
     }
 }
 
 // A few blocks exercise every loaded word; more would only slow the fuzzer down.
 constexpr size_t blocks_crypted = 4;
 
-// The block loop of the file commands, one block at a time.
-template <typename Read, typename Transform, typename Write>
-std::vector<char> block_by_block(Crypto& C, MemoryFile& file, Read read, Transform transform,
-                                 Write write) {
+// The streams' buffer holds two blocks here, so that a few blocks already cross from one
+// buffer to the next, as a large file does with the full-sized buffer.
+size_t small_buffer(const Crypto& C) { return 2 * static_cast<size_t>(C.unpadded_length / 8); }
+
+std::vector<char> run_loop(BlockLoop loop, Crypto& C, MemoryFile& blocks) {
     MemoryOutput output;
-    std::FILE* input = file.from_start();
-    while ((C.*read)(input) != -1) {
-        (C.*transform)();
-        (C.*write)(output.stream());
-    }
+    const StreamResult result = loop(C, blocks.from_start(), output.stream());
+    require(result.read_ok && result.write_ok);
     return output.bytes();
 }
 
 template <typename Stream>
-std::vector<char> streamed(Crypto& C, MemoryFile& file, Stream stream) {
+std::vector<char> streamed(Crypto& C, MemoryFile& blocks, Stream stream) {
     MemoryOutput output;
-    const StreamResult result = stream(C, file.from_start(), output.stream(), stream_buffer_bytes);
+    const StreamResult result = stream(C, blocks.from_start(), output.stream(), small_buffer(C));
     require(result.read_ok && result.write_ok);
     return output.bytes();
 }
 
 // Whatever keys were loaded, the table-driven streams give the reference loop's bytes.
 void encrypt_both_ways(Crypto& C, MemoryFile& blocks) {
-    const std::vector<char> reference =
-        block_by_block(C, blocks, &Crypto::read_block_of_plain_text, &Crypto::encrypt,
-                       &Crypto::write_block_of_encrypted_text);
+    const std::vector<char> reference = run_loop(encrypt_stream, C, blocks);
     require(streamed(C, blocks, fast_encrypt_stream) == reference);
 }
 
 void decrypt_both_ways(Crypto& C, MemoryFile& blocks) {
-    const std::vector<char> reference =
-        block_by_block(C, blocks, &Crypto::read_block_of_encrypted_text, &Crypto::decrypt,
-                       &Crypto::write_block_of_decrypted_text);
+    const std::vector<char> reference = run_loop(decrypt_stream, C, blocks);
     require(streamed(C, blocks, fast_decrypt_stream) == reference);
 }
 
@@ -100,7 +165,7 @@ void decrypt_both_ways(Crypto& C, MemoryFile& blocks) {
 void key_file_input(const uint8_t* data, size_t size) {
     MemoryFile file(data, size);
     for (int16_t groups = 1; groups <= 5; ++groups) {
-        Crypto C(static_cast<int16_t>(24 * groups));
+        Crypto& C = object_for(groups);
         MemoryFile blocks(data, std::min(size, blocks_crypted * static_cast<size_t>(3 * groups)));
 
         const KeyFileContents as_public = parse_public_key(file.from_start(), C);

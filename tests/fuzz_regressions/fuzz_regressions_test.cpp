@@ -46,5 +46,28 @@ TEST_F(dialogue_regressions_test, fatal_ends_close_the_files_their_command_opene
     }
 }
 
+// The dialogue harness makes each key set and each set of block tables once and copies
+// them into later runs: a copied run must give the known answers as the first one did.
+TEST_F(dialogue_regressions_test, runs_with_shared_key_sets_give_the_known_answers) {
+    for (int g = 1; g <= 5; ++g) {
+        SCOPED_TRACE("groups " + std::to_string(g));
+        const std::string n = std::to_string(g);
+        std::string phrase = read_file(test_data("vectors/g" + n + ".phrase"));
+        phrase = phrase.substr(0, phrase.find('\n'));
+        const std::string script =
+            n + "\n" + phrase + "\nS\nkey\nE\np\ncipher\nD\ncipher\nplain\nX\n";
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE("run " + std::to_string(run));
+            fuzz::lay_out_files();
+            const int status = fuzz::dialogue_input(reinterpret_cast<const uint8_t*>(script.data()),
+                                                    script.size());
+            EXPECT_EQ(status, 0);
+            EXPECT_EQ(read_file("key"), read_file(test_data("vectors/g" + n + ".pub")));
+            EXPECT_EQ(read_file("cipher"), read_file(test_data("vectors/g" + n + ".cipher")));
+            EXPECT_EQ(read_file("plain"), read_file(test_data("vectors/g" + n + ".decrypted")));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tembris::testing

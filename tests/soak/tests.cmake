@@ -10,3 +10,11 @@ if(CMAKE_CXX_FLAGS MATCHES "-fsanitize")
 else()
   target_compile_definitions(soak_test PRIVATE TEMBRIS_SOAK_SESSIONS=1000)
 endif()
+# The command line's random runs, in the same program; the sanitizer build runs the first
+# few sessions of the same stream.
+target_sources(soak_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/command_line_soak.cpp)
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize")
+  target_compile_definitions(soak_test PRIVATE TEMBRIS_SOAK_CLI_SESSIONS=8)
+else()
+  target_compile_definitions(soak_test PRIVATE TEMBRIS_SOAK_CLI_SESSIONS=40)
+endif()
