@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace tembris {
 
@@ -19,6 +20,22 @@ class AlignedTable {
           size_(words) {
         std::memset(words_.get(), 0, words * sizeof(uint64_t));
     }
+
+    // A copy is a table of its own with the same words.
+    AlignedTable(const AlignedTable& other) : AlignedTable(other.size_) {
+        if (size_ != 0) {
+            std::memcpy(words_.get(), other.words_.get(), size_ * sizeof(uint64_t));
+        }
+    }
+    AlignedTable& operator=(const AlignedTable& other) {
+        if (this != &other) {
+            AlignedTable copy(other);
+            *this = std::move(copy);
+        }
+        return *this;
+    }
+    AlignedTable(AlignedTable&&) noexcept = default;
+    AlignedTable& operator=(AlignedTable&&) noexcept = default;
 
     uint64_t* data() { return words_.get(); }
     const uint64_t* data() const { return words_.get(); }
