@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "known_answers.h"
 #include "program_run.h"
 
 namespace tembris::testing {
@@ -57,15 +58,6 @@ struct Run {
     std::string env;                     // "NAME=VALUE" given to this run alone, or empty
     std::string output;                  // the -o target, or empty for standard output
 };
-
-std::string vector_phrase(int groups) {
-    const std::string line = read_file(test_data("vectors/g" + std::to_string(groups) + ".phrase"));
-    return line.substr(0, line.find('\n'));
-}
-
-std::string vector_bytes(const std::string& name) {
-    return read_file(test_data("vectors/" + name));
-}
 
 size_t block_bytes(int groups) { return static_cast<size_t>(3 * groups); }
 
@@ -194,7 +186,7 @@ class CommandLineSession {
     // key files and ciphertexts.
     void lay_out() {
         for (int g = 1; g <= 5; ++g) {
-            identities_.push_back({g, vector_phrase(g)});
+            identities_.push_back({g, phrase_of(g)});
         }
         for (int i = 0; i < 3; ++i) {
             identities_.push_back({static_cast<int>(1 + pick(5)), random_phrase()});
@@ -207,7 +199,7 @@ class CommandLineSession {
             place(name, id.phrase + ends[pick(std::size(ends))]);
             phrase_files_[name] = id;
         }
-        const std::string sample = vector_bytes("sample.plain");
+        const std::string sample = vector_file("sample.plain");
         place("sample", sample);
         plains_["sample"] = sample;
         for (const size_t size :
@@ -223,12 +215,12 @@ class CommandLineSession {
         }
         for (int g = 1; g <= 5; ++g) {
             const std::string n = std::to_string(g);
-            place("g" + n + ".pub", vector_bytes("g" + n + ".pub"));
-            place("g" + n + ".priv", vector_bytes("g" + n + ".priv"));
+            place("g" + n + ".pub", g_file(g, "pub"));
+            place("g" + n + ".priv", g_file(g, "priv"));
             ::chmod((folder_ / ("g" + n + ".priv")).c_str(), 0600);
             publics_["g" + n + ".pub"] = identities_[static_cast<size_t>(g - 1)];
             privates_["g" + n + ".priv"] = identities_[static_cast<size_t>(g - 1)];
-            place("g" + n + ".cipher", vector_bytes("g" + n + ".cipher"));
+            place("g" + n + ".cipher", g_file(g, "cipher"));
             ciphers_["g" + n + ".cipher"] = {identities_[static_cast<size_t>(g - 1)], false,
                                              sample};
         }
@@ -391,7 +383,7 @@ class CommandLineSession {
         const auto known = made_public_.find(key_name(id));
         for (int g = 1; g <= 5; ++g) {
             if (id == identities_[static_cast<size_t>(g - 1)]) {
-                expected.bytes = vector_bytes("g" + std::to_string(g) + ".pub");  // known answer
+                expected.bytes = g_file(g, "pub");  // known answer
             }
         }
         if (!expected.bytes && known != made_public_.end()) {
@@ -446,7 +438,7 @@ class CommandLineSession {
             framed ? framed_size(bytes.size(), id.groups) : completed(bytes, id.groups).size();
         for (int g = 1; g <= 5; ++g) {
             if (!framed && plain == "sample" && id == identities_[static_cast<size_t>(g - 1)]) {
-                expected.bytes = vector_bytes("g" + std::to_string(g) + ".cipher");  // known answer
+                expected.bytes = g_file(g, "cipher");  // known answer
             }
         }
         const auto written = perform(run, expected);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "known_answers.h"
 #include "program_run.h"
 
 namespace tembris::testing {
@@ -49,13 +50,6 @@ struct FileExpectation {
     std::string why;
 };
 
-std::string vector_phrase(int groups) {
-    std::string phrase = read_file(test_data("vectors/g" + std::to_string(groups) + ".phrase"));
-    if (!phrase.empty() && phrase.back() == '\n') {
-        phrase.pop_back();
-    }
-    return phrase;
-}
 
 // The count rule of the dialogue: first code less 48, and with a second character
 // ten times that plus its code less 48, on sign-extended characters.
@@ -204,7 +198,7 @@ class Session {
                 break;
             case 4:
             case 5:
-                phrase = vector_phrase(groups_);  // the keys of the known-answer files
+                phrase = phrase_of(groups_);  // the keys of the known-answer files
                 break;
             default:
                 phrase = random_bytes(1 + pick(20), false);
@@ -381,23 +375,23 @@ std::map<std::string, KnownFile> lay_out(const fs::path& folder, std::mt19937& r
     };
     for (int g = 1; g <= 5; ++g) {
         const std::string n = std::to_string(g);
-        const Identity owner{g, vector_phrase(g)};
-        const std::string plain = read_file(test_data("vectors/sample.plain"));
-        place("g" + n + ".pub", read_file(test_data("vectors/g" + n + ".pub")),
+        const Identity owner{g, phrase_of(g)};
+        const std::string plain = vector_file("sample.plain");
+        place("g" + n + ".pub", g_file(g, "pub"),
               {KnownFile::public_key, "", owner});
         // A private-key file starts with the public key's record: U reads just that.
-        place("g" + n + ".priv", read_file(test_data("vectors/g" + n + ".priv")),
+        place("g" + n + ".priv", g_file(g, "priv"),
               {KnownFile::public_key, "", owner});
-        place("g" + n + ".cipher", read_file(test_data("vectors/g" + n + ".cipher")),
+        place("g" + n + ".cipher", g_file(g, "cipher"),
               {KnownFile::cipher, plain, owner});
     }
-    const std::string g1 = read_file(test_data("vectors/g1.pub"));
+    const std::string g1 = vector_file("g1.pub");
     place("t1.pub", g1.substr(0, 100), {KnownFile::cut_in_data, "", std::nullopt});
     place("h.pub", g1.substr(0, 5), {KnownFile::cut_in_header, "", std::nullopt});
     // Two whole blocks and one byte of the one-group ciphertext.
-    place("cut.cipher", read_file(test_data("vectors/g1.cipher")).substr(0, 7),
-          {KnownFile::cut_cipher, read_file(test_data("vectors/sample.plain")).substr(0, 6),
-           Identity{1, vector_phrase(1)}});
+    place("cut.cipher", vector_file("g1.cipher").substr(0, 7),
+          {KnownFile::cut_cipher, vector_file("sample.plain").substr(0, 6),
+           Identity{1, phrase_of(1)}});
     place("empty", "", {KnownFile::data, "", std::nullopt});
     for (const char* name : {"plain", "long"}) {
         std::string bytes(rng() % (name[0] == 'p' ? 40 : 400), '\0');
