@@ -1,6 +1,8 @@
 // Matrix records: writing, checking and reading the file form of one BitMatrix.
 #include "keystore/matrix_record.h"
 
+#include <bit>
+
 #include "bitmatrix/matrix_ops.h"
 #include "platform/process_end.h"
 
@@ -56,11 +58,18 @@ RecordResult parse_record(std::FILE* input, const BitMatrix& receiver,
             return result;
         }
     }
+    // The data words in one read: a key file holds thousands of them, and a read of each
+    // byte on its own took most of the time of loading one.
     words.assign(static_cast<size_t>(receiver.matrix_size), 0);
-    for (auto& word : words) {
-        if (!read_file_word(input, word)) {
-            result.check = std::ferror(input) ? RecordCheck::read_failed : RecordCheck::incomplete;
-            return result;
+    const size_t bytes = words.size() * sizeof(BitMatrixType);
+    if (std::fread(words.data(), 1, bytes, input) != bytes) {
+        result.check = std::ferror(input) ? RecordCheck::read_failed : RecordCheck::incomplete;
+        return result;
+    }
+    static_assert(sizeof(BitMatrixType) == 2, "a file word is two bytes");
+    if constexpr (std::endian::native == std::endian::big) {
+        for (auto& word : words) {
+            word = static_cast<BitMatrixType>((word >> 8) | (word << 8));
         }
     }
     return result;
