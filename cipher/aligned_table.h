@@ -15,14 +15,12 @@ namespace tembris {
 class AlignedTable {
   public:
     AlignedTable() = default;
-    explicit AlignedTable(size_t words)
-        : words_(static_cast<uint64_t*>(::operator new[](words * sizeof(uint64_t), alignment))),
-          size_(words) {
+    explicit AlignedTable(size_t words) : AlignedTable(words, Uncleared{}) {
         std::memset(words_.get(), 0, words * sizeof(uint64_t));
     }
 
-    // A copy is a table of its own with the same words.
-    AlignedTable(const AlignedTable& other) : AlignedTable(other.size_) {
+    // A copy is a table of its own with the same words (written once, not cleared first).
+    AlignedTable(const AlignedTable& other) : AlignedTable(other.size_, Uncleared{}) {
         if (size_ != 0) {
             std::memcpy(words_.get(), other.words_.get(), size_ * sizeof(uint64_t));
         }
@@ -42,6 +40,11 @@ class AlignedTable {
     size_t size() const { return size_; }
 
   private:
+    struct Uncleared {};
+    AlignedTable(size_t words, Uncleared)
+        : words_(static_cast<uint64_t*>(::operator new[](words * sizeof(uint64_t), alignment))),
+          size_(words) {}
+
     static constexpr std::align_val_t alignment{64};
     struct Release {
         void operator()(uint64_t* words) const { ::operator delete[](words, alignment); }
