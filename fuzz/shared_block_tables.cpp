@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <new>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -47,10 +47,24 @@ Key key_of(const Crypto& C, std::initializer_list<const BitMatrix*> read) {
     return key;
 }
 
+// Keys made from one another share long first parts, which an ordered map compares again
+// at every level: one pass over the words to hash them is cheaper.
+struct KeyHash {
+    size_t operator()(const Key& key) const {
+        uint64_t hash = 0xcbf29ce484222325u;
+        for (const BitMatrixType word : key) {
+            hash = (hash ^ word) * 0x100000001b3u;
+        }
+        return static_cast<size_t>(hash);
+    }
+};
+
 template <typename Tables, typename Build>
 void build_or_copy(Tables* self, const Crypto& C, Key key, Build build) {
-    using Kept = std::map<Key, std::unique_ptr<const Tables>>;
-    static Kept kept;
+    using Kept = std::unordered_map<Key, std::unique_ptr<const Tables>, KeyHash>;
+    // Room for every key kept from the start: the map never rehashes, so the iterators
+    // of the oldest keys stay valid.
+    static Kept kept(2 * most_kept);
     static std::deque<typename Kept::iterator> oldest_first;
     const auto found = kept.find(key);
     if (found != kept.end()) {
