@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "blockio/block_loops.h"
@@ -93,14 +94,13 @@ void clear_every_matrix(Crypto& C) {
     }
 }
 
-// One object per group count, made on first use.
+// One object per group count, made on first use, holding what the last input left.
 Crypto& object_for(int16_t groups) {
     static std::array<std::unique_ptr<Crypto>, 5> objects;
     std::unique_ptr<Crypto>& C = objects[static_cast<size_t>(groups - 1)];
     if (!C) {
         C = std::make_unique<Crypto>(static_cast<int16_t>(24 * groups));
     }
-    clear_every_matrix(*C);
     return *C;
 }
 
@@ -160,25 +160,72 @@ void decrypt_both_ways(Crypto& C, MemoryFile& blocks) {
     require(streamed(C, blocks, fast_decrypt_stream) == reference);
 }
 
+// A refused header ends a reader the way it ends the program, here by unwinding to the
+// harness, which costs more than all the rest of a refused read. Four of the five counts
+// refuse nearly every input at its first word, always in the same way: the readers are
+// held to such a refusal at one of those counts for each input (the first at or after a
+// count that moves with the input's size), and to every other result at every count.
+constexpr size_t counts = 5;
+using ParsedAtEachCount = std::array<KeyFileContents, counts>;
+
+int16_t first_word_refusal_read(const ParsedAtEachCount& parsed, size_t size) {
+    for (size_t k = 0; k < counts; ++k) {
+        const size_t at = (size + k) % counts;
+        if (parsed[at].result.check == RecordCheck::rows_differ) {
+            return static_cast<int16_t>(at + 1);
+        }
+    }
+    return 0;
+}
+
+bool is_read(const KeyFileContents& parsed, int16_t groups, int16_t refusal_read) {
+    return parsed.result.check != RecordCheck::rows_differ || groups == refusal_read;
+}
+
 }  // namespace
 
 void key_file_input(const uint8_t* data, size_t size) {
     MemoryFile file(data, size);
+    ParsedAtEachCount as_public;
+    ParsedAtEachCount as_private;
+    for (int16_t groups = 1; groups <= 5; ++groups) {
+        // Parsing reads only the dimensions of the object's matrices.
+        const Crypto& C = object_for(groups);
+        as_public[static_cast<size_t>(groups - 1)] = parse_public_key(file.from_start(), C);
+        as_private[static_cast<size_t>(groups - 1)] =
+            parse_private_and_public_keys(file.from_start(), C);
+    }
+    const int16_t public_refusal_read = first_word_refusal_read(as_public, size);
+    const int16_t private_refusal_read = first_word_refusal_read(as_private, size);
+
     for (int16_t groups = 1; groups <= 5; ++groups) {
         Crypto& C = object_for(groups);
-        MemoryFile blocks(data, std::min(size, blocks_crypted * static_cast<size_t>(3 * groups)));
+        clear_every_matrix(C);
+        // The first blocks of the input, as a file to encrypt and decrypt, once a key loads.
+        std::optional<MemoryFile> blocks;
+        auto first_blocks = [&]() -> MemoryFile& {
+            if (!blocks) {
+                blocks.emplace(data,
+                               std::min(size, blocks_crypted * static_cast<size_t>(3 * groups)));
+            }
+            return *blocks;
+        };
 
-        const KeyFileContents as_public = parse_public_key(file.from_start(), C);
-        read_checked(read_public_key, as_public, file, C, 1);
+        const KeyFileContents& public_parsed = as_public[static_cast<size_t>(groups - 1)];
+        if (is_read(public_parsed, groups, public_refusal_read)) {
+            read_checked(read_public_key, public_parsed, file, C, 1);
+        }
         // Building the tables is the slow part: only keys that were loaded are worth it.
-        if (as_public.result.check == RecordCheck::ok) {
-            encrypt_both_ways(C, blocks);
+        if (public_parsed.result.check == RecordCheck::ok) {
+            encrypt_both_ways(C, first_blocks());
         }
 
-        const KeyFileContents as_private = parse_private_and_public_keys(file.from_start(), C);
-        read_checked(read_private_and_public_keys, as_private, file, C, 4);
-        if (as_private.result.check == RecordCheck::ok) {
-            decrypt_both_ways(C, blocks);
+        const KeyFileContents& private_parsed = as_private[static_cast<size_t>(groups - 1)];
+        if (is_read(private_parsed, groups, private_refusal_read)) {
+            read_checked(read_private_and_public_keys, private_parsed, file, C, 4);
+        }
+        if (private_parsed.result.check == RecordCheck::ok) {
+            decrypt_both_ways(C, first_blocks());
         }
     }
 }
