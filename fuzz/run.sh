@@ -125,9 +125,10 @@ for target in "${targets[@]}"; do
     parallel=()
   fi
   options=$asan_options
-  if [ "$target" = arguments ]; then
+  if [ "$target" = arguments ] || [ "$target" = key_file ]; then
     # Allocation stacks are left out of ASan's bookkeeping, which costs more than the
-    # commands themselves; rerun a fault's input without this for them.
+    # commands (or the key files' reads) themselves; rerun a fault's input without this
+    # for them.
     options+=:malloc_context_size=0
   fi
   started=$(date +%s)
