@@ -2,6 +2,7 @@
 #include "bitmatrix/bitmatrix.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/process_end.h"
 
@@ -53,11 +54,16 @@ void BitMatrix::reset() {
 }
 
 void BitMatrix::print_matrix() const {
+    // One write a row: the printouts of a key set run to tens of thousands of characters.
+    std::string line(static_cast<size_t>(number_of_columns) + 1, '0');
+    line[0] = '\n';
     for (int16_t r = 0; r < number_of_rows; ++r) {
-        std::fputc('\n', stdout);
+        const BitMatrixType* words = bm + r * row_width;
         for (int16_t c = 0; c < number_of_columns; ++c) {
-            std::fputc(test_bit_set(r, c) ? '1' : '0', stdout);
+            const bool set = ((words[get_index(c)] >> get_offset(c)) & 1u) != 0;
+            line[static_cast<size_t>(c) + 1] = set ? '1' : '0';
         }
+        std::fwrite(line.data(), 1, line.size(), stdout);
     }
 }
 
