@@ -33,8 +33,10 @@ namespace tembris::fuzz {
 namespace {
 
 // The latest key sets are kept (an input is mostly made from one whose phrase it keeps),
-// the oldest given up once there are this many.
-constexpr size_t most_kept = 256;
+// the oldest given up once there are this many. A long run's corpus holds thousands of
+// inputs, each with phrases of its own: with 256 kept, most of them missed, and a run's
+// rate fell by half as its corpus grew. A key set at five groups holds about 31 KiB of matrices.
+constexpr size_t most_kept = 4096;
 
 std::string& last_phrase() {
     static std::string phrase;
