@@ -198,9 +198,18 @@ void key_file_input(const uint8_t* data, size_t size) {
     const int16_t public_refusal_read = first_word_refusal_read(as_public, size);
     const int16_t private_refusal_read = first_word_refusal_read(as_private, size);
 
+    // Whether the last input loaded a key at each count: a refused read leaves every
+    // matrix as it was (read_checked holds the readers to that), so only an object that
+    // loaded a key, and then encrypted or decrypted, needs clearing for the next input.
+    static std::array<bool, counts> loaded_last_time{true, true, true, true, true};
     for (int16_t groups = 1; groups <= 5; ++groups) {
         Crypto& C = object_for(groups);
-        clear_every_matrix(C);
+        const auto at = static_cast<size_t>(groups - 1);
+        if (loaded_last_time[at]) {
+            clear_every_matrix(C);
+        }
+        loaded_last_time[at] = as_public[at].result.check == RecordCheck::ok ||
+                               as_private[at].result.check == RecordCheck::ok;
         // The first blocks of the input, as a file to encrypt and decrypt, once a key loads.
         std::optional<MemoryFile> blocks;
         auto first_blocks = [&]() -> MemoryFile& {
@@ -211,7 +220,7 @@ void key_file_input(const uint8_t* data, size_t size) {
             return *blocks;
         };
 
-        const KeyFileContents& public_parsed = as_public[static_cast<size_t>(groups - 1)];
+        const KeyFileContents& public_parsed = as_public[at];
         if (is_read(public_parsed, groups, public_refusal_read)) {
             read_checked(read_public_key, public_parsed, file, C, 1);
         }
@@ -220,7 +229,7 @@ void key_file_input(const uint8_t* data, size_t size) {
             encrypt_both_ways(C, first_blocks());
         }
 
-        const KeyFileContents& private_parsed = as_private[static_cast<size_t>(groups - 1)];
+        const KeyFileContents& private_parsed = as_private[at];
         if (is_read(private_parsed, groups, private_refusal_read)) {
             read_checked(read_private_and_public_keys, private_parsed, file, C, 4);
         }

@@ -2,13 +2,17 @@
 #include "fuzz/memory_file.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace tembris::fuzz {
 
 MemoryFile::MemoryFile(const uint8_t* data, size_t size)
-    : bytes_(data, data + size), stream_(nullptr) {
+    : bytes_(size + 1, '\0'), stream_(nullptr) {
     // fmemopen wants a buffer even for an empty file; the size keeps the extra byte unread.
-    bytes_.push_back('\0');
+    // One copy of the whole input: from bytes to chars, std::copy went byte by byte.
+    if (size != 0) {
+        std::memcpy(bytes_.data(), data, size);
+    }
     stream_ = fmemopen(bytes_.data(), size, "rb");
     if (stream_ == nullptr) {
         std::abort();
