@@ -118,14 +118,6 @@ struct Contribution {
     uint64_t share[2] = {0, 0};
 };
 
-Contribution& operator^=(Contribution& a, const Contribution& b) {
-    for (int c = 0; c < 2; ++c) {
-        a.state[c] ^= b.state[c];
-        a.share[c] ^= b.share[c];
-    }
-    return a;
-}
-
 std::vector<Contribution> triple_contributions(const WordRows& T_rows, const WordRows& resultant,
                                                const WordRows& inner, int groups) {
     const int a = layout::triples(groups);
@@ -170,30 +162,38 @@ void fill_step_tables(DecryptionTables& t, const std::vector<Contribution>& trip
     const int E = layout::entry_words(t.groups);
     const int steps = layout::steps(t.groups);
     t.steps = AlignedTable(static_cast<size_t>(steps) * layout::slot_values * E);
-    const Contribution none;
+    // The eight patterns of a triple past the last one contribute nothing.
+    static const Contribution none[8];
     for (int m = 0; m < steps; ++m) {
         const int chunk = m / layout::slots_per_chunk;
         const int shift = layout::slot_shift(m);
-        auto of = [&](int k, uint64_t seen) -> const Contribution& {
+        auto patterns = [&](int k) -> const Contribution* {
             const int n = layout::triples_per_step * m + k;
-            return n < a ? triples[static_cast<size_t>(n) * 8 + (seen & 7u)] : none;
+            return n < a ? triples.data() + static_cast<size_t>(n) * 8 : none;
         };
+        const Contribution* first_triple = patterns(0);
+        const Contribution* second_triple = patterns(1);
+        const Contribution* third_triple = patterns(2);
         uint64_t* step = t.steps.data() + static_cast<size_t>(m) * layout::slot_values * E;
         for (uint64_t v0 = 0; v0 < 8; ++v0) {
-            const Contribution first = of(0, v0);
+            const Contribution& first = first_triple[v0];
             for (uint64_t v1 = 0; v1 < 8; ++v1) {
-                Contribution second = first;
-                second ^= of(1, v1 ^ (first.state[chunk] >> (shift + 3)));
+                const Contribution& second =
+                    second_triple[(v1 ^ (first.state[chunk] >> (shift + 3))) & 7u];
+                const uint64_t state[2] = {first.state[0] ^ second.state[0],
+                                           first.state[1] ^ second.state[1]};
+                const uint64_t share[2] = {first.share[0] ^ second.share[0],
+                                           first.share[1] ^ second.share[1]};
                 for (uint64_t v2 = 0; v2 < 8; ++v2) {
-                    Contribution all = second;
-                    all ^= of(2, v2 ^ (second.state[chunk] >> (shift + 6)));
+                    const Contribution& third =
+                        third_triple[(v2 ^ (state[chunk] >> (shift + 6))) & 7u];
                     uint64_t* entry = step + (v0 | v1 << 3 | v2 << 6) * E;
                     // The chunk this step reads first; a chunk no later step reads stays clear.
                     for (int c = 0; c + chunk < S; ++c) {
-                        entry[c] = all.state[c + chunk];
+                        entry[c] = state[c + chunk] ^ third.state[c + chunk];
                     }
                     for (int c = 0; c < W; ++c) {
-                        entry[S + c] = all.share[c];
+                        entry[S + c] = share[c] ^ third.share[c];
                     }
                 }
             }
