@@ -50,23 +50,33 @@ TEMBRIS_ALWAYS_INLINE size_t entry_offset(uint64_t low, uint64_t high) {
     constexpr int shift = in_high ? start - 8 * (bytes - 8) : start;
     constexpr uint64_t mask = ((uint64_t{1} << width) - 1) << 4;
     const uint64_t word = in_high ? high : low;
-    if constexpr (shift > 4) {
-        // Bits rotated round from the bottom fall outside the mask.
-        return static_cast<size_t>(rotate_right<shift - 4>(word) & mask);
+    // Rotated so that the chunk sits at bits 4 ... 4 + width - 1 (times 16); the bits
+    // that come round from either end fall outside the mask.
+    if constexpr (shift == 4) {
+        return static_cast<size_t>(word & mask);
     } else {
-        return static_cast<size_t>((word << (4 - shift)) & mask);
+        return static_cast<size_t>(rotate_right<(shift + 60) % 64>(word) & mask);
     }
 }
+
+// Keeps the compiler from regrouping the XORs of an accumulator into more registers
+// and so more XORs: one XOR with memory a lookup.
+TEMBRIS_ALWAYS_INLINE void keep(__m128i& sum) { asm("" : "+x"(sum)); }
 
 template <size_t... C>
 TEMBRIS_ALWAYS_INLINE __m128i encrypt_block(const char* table, const uint8_t* block, uint64_t low,
                                             std::index_sequence<C...>) {
     const uint64_t high = load_u64(block + bytes - 8);
-    __m128i sums[2] = {_mm_setzero_si128(), _mm_setzero_si128()};
-    ((sums[C % 2] =
-          _mm_xor_si128(sums[C % 2], _mm_load_si128(reinterpret_cast<const __m128i*>(
-                                         table + layout::entry_byte_offset(static_cast<int>(C)) +
-                                         entry_offset<static_cast<int>(C)>(low, high))))),
+    // Chunks 0 and 1 start the two sums; the others go to them in turn.
+    __m128i sums[2] = {_mm_load_si128(reinterpret_cast<const __m128i*>(
+                           table + layout::entry_byte_offset(0) + entry_offset<0>(low, high))),
+                       _mm_load_si128(reinterpret_cast<const __m128i*>(
+                           table + layout::entry_byte_offset(1) + entry_offset<1>(low, high)))};
+    ((sums[C % 2] = _mm_xor_si128(sums[C % 2],
+                                  _mm_load_si128(reinterpret_cast<const __m128i*>(
+                                      table + layout::entry_byte_offset(static_cast<int>(C + 2)) +
+                                      entry_offset<static_cast<int>(C + 2)>(low, high)))),
+      keep(sums[C % 2])),
      ...);
     return _mm_xor_si128(sums[0], sums[1]);
 }
@@ -79,7 +89,7 @@ void encrypt_blocks_avx2(const EncryptionTableView& t, const uint8_t* in, uint8_
         return;
     }
     const char* table = reinterpret_cast<const char*>(t.table);
-    constexpr auto chunks = std::make_index_sequence<layout::chunk_count>{};
+    constexpr auto chunks = std::make_index_sequence<layout::chunk_count - 2>{};
     // Every block but the last is stored as 16 bytes, its sixteenth on the first byte of
     // the next block, which that block's own store then covers. Where `in` is `out` that
     // byte is still to be read, so the next block's first eight bytes are loaded before
