@@ -24,8 +24,9 @@ class FastEncryptor {
     explicit FastEncryptor(const Crypto& C);
 
     // The same for a chosen kernel. Precondition: supports(C), and `kernel` is one of
-    // available_kernels(). Encryption has no AVX2 kernel of its own (its loads, not its
-    // XORs, bound it): avx2 runs the SSE2 kernel, and kernel() says so.
+    // available_kernels(). Encryption's AVX2 kernel serves 120-bit blocks, where the byte
+    // tables outgrow the L1 data cache, and needs BMI2 as well: elsewhere avx2 runs the
+    // SSE2 kernel, and kernel() says which one runs.
     FastEncryptor(const Crypto& C, Kernel kernel);
 
     int block_bytes() const { return 3 * groups_; }
@@ -38,7 +39,7 @@ class FastEncryptor {
   private:
     int groups_;
     Kernel kernel_;
-    AlignedTable table_;  // [byte][value][chunk]
+    AlignedTable table_;  // [byte][value][chunk], or split_layout for the AVX2 kernel
 };
 
 }  // namespace tembris

@@ -13,11 +13,37 @@ struct EncryptionTableView {
     const uint64_t* table;
 };
 
+// The table of the AVX2 kernel, which serves 120-bit blocks only: bytes 0 ... 5 as chunks
+// of 8 bits (four pairs, 256 entries), then twelve chunks of 6 bits (three pairs, 64
+// entries), one table after another in bit order, two chunks (16 bytes) an entry. Entry v
+// of a chunk is the XOR of the rows of K that its pairs select, as for a byte table.
+// consteval: nothing of it is ever compiled into a kernel's source as code of its own.
+namespace split_layout {
+inline constexpr int block_bytes = 15;
+inline constexpr int byte_chunks = 6;
+inline constexpr int chunk_count = byte_chunks + (8 * (block_bytes - byte_chunks)) / 6;
+consteval int chunk_bits(int c) { return c < byte_chunks ? 8 : 6; }
+consteval int chunk_start(int c) {
+    return c < byte_chunks ? 8 * c : 8 * byte_chunks + 6 * (c - byte_chunks);
+}
+// Where chunk c's entries start, in bytes from the start of the table.
+consteval size_t entry_byte_offset(int c) {
+    size_t at = 0;
+    for (int k = 0; k < c; ++k) {
+        at += size_t{16} << chunk_bits(k);
+    }
+    return at;
+}
+}  // namespace split_layout
+
 // Each encrypts `blocks` blocks of 3 * groups bytes from `in` to `out` (`in` may equal
-// `out`). The SSE2 kernel exists on x86-64 only.
+// `out`). The SSE2 and AVX2 kernels exist on x86-64 only; the AVX2 one takes 5 groups
+// and the split_layout table.
 void encrypt_blocks_portable(const EncryptionTableView& t, const uint8_t* in, uint8_t* out,
                              size_t blocks);
 void encrypt_blocks_sse2(const EncryptionTableView& t, const uint8_t* in, uint8_t* out,
+                         size_t blocks);
+void encrypt_blocks_avx2(const EncryptionTableView& t, const uint8_t* in, uint8_t* out,
                          size_t blocks);
 
 }  // namespace tembris

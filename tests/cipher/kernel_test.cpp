@@ -3,8 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <ostream>
 #include <cstdint>
+#include <memory>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -144,9 +145,52 @@ TEST_P(kernel_test, reports_the_kernel_it_runs) {
     new_randomize("which kernel");
     C.GENERATE();
     EXPECT_EQ(FastDecryptor(C, GetParam()).kernel(), GetParam());
-    // Encryption has no AVX2 kernel of its own and runs the SSE2 one there.
+    // Encryption's AVX2 kernel takes 120-bit blocks only; shorter ones run the SSE2 one.
     EXPECT_EQ(FastEncryptor(C, GetParam()).kernel(),
               GetParam() == Kernel::avx2 ? Kernel::sse2 : GetParam());
+    Crypto wide(120);
+    new_randomize("which kernel");
+    wide.GENERATE();
+    Kernel expected = GetParam();
+#if defined(__x86_64__)
+    if (GetParam() == Kernel::avx2 && !__builtin_cpu_supports("bmi2")) {
+        expected = Kernel::sse2;
+    }
+#endif
+    EXPECT_EQ(FastEncryptor(wide, GetParam()).kernel(), expected);
+}
+
+// The kernels store whole registers where they can; none may write a byte past the run
+// or read one past its input. Exact-size buffers (the sanitizers see any stray access)
+// and guard bytes after the output, at every block length and runs around one block.
+TEST_P(kernel_test, touches_nothing_past_the_run) {
+    std::mt19937 gen(29);
+    for (int groups = 1; groups <= 5; ++groups) {
+        SCOPED_TRACE("groups " + std::to_string(groups));
+        Crypto C(static_cast<int16_t>(24 * groups));
+        new_randomize(random_phrase(gen).c_str());
+        C.GENERATE();
+        const FastEncryptor e(C, GetParam());
+        const auto bytes = static_cast<size_t>(e.block_bytes());
+        for (const size_t blocks : {size_t{1}, size_t{2}, size_t{3}, size_t{17}}) {
+            SCOPED_TRACE("blocks " + std::to_string(blocks));
+            const std::string plain = random_blocks(gen, blocks * bytes);
+            const std::string expected = block_by_block(C, plain, true);
+            const auto input = std::make_unique<uint8_t[]>(blocks * bytes);
+            std::copy(plain.begin(), plain.end(), input.get());
+            std::vector<uint8_t> out(blocks * bytes + 16, 0xA5);
+            e.encrypt_blocks(input.get(), out.data(), blocks);
+            EXPECT_EQ(
+                std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(blocks * bytes)),
+                expected);
+            EXPECT_EQ(std::vector<uint8_t>(
+                          out.begin() + static_cast<std::ptrdiff_t>(blocks * bytes), out.end()),
+                      std::vector<uint8_t>(16, 0xA5));
+            // In place in a buffer of exactly the run's size.
+            e.encrypt_blocks(input.get(), input.get(), blocks);
+            EXPECT_EQ(std::string(input.get(), input.get() + blocks * bytes), expected);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(available, kernel_test, ::testing::ValuesIn(available_kernels()),
