@@ -25,6 +25,15 @@ namespace layout = split_layout;
 
 constexpr int bytes = layout::block_bytes;
 
+// The layout of chunk C as constants, evaluated while compiling: no code of the layout's
+// functions is made here.
+template <int C>
+constexpr int start_of = layout::chunk_start(C);
+template <int C>
+constexpr int width_of = layout::chunk_bits(C);
+template <int C>
+constexpr size_t entries_of = layout::entry_byte_offset(C);
+
 TEMBRIS_ALWAYS_INLINE uint64_t load_u64(const uint8_t* p) {
     uint64_t x;
     std::memcpy(&x, p, sizeof x);
@@ -44,8 +53,8 @@ TEMBRIS_ALWAYS_INLINE uint64_t rotate_right(uint64_t x) {
 // cut from the one that holds it whole.
 template <int C>
 TEMBRIS_ALWAYS_INLINE size_t entry_offset(uint64_t low, uint64_t high) {
-    constexpr int start = layout::chunk_start(C);
-    constexpr int width = layout::chunk_bits(C);
+    constexpr int start = start_of<C>;
+    constexpr int width = width_of<C>;
     constexpr bool in_high = start + width > 64;
     constexpr int shift = in_high ? start - 8 * (bytes - 8) : start;
     constexpr uint64_t mask = ((uint64_t{1} << width) - 1) << 4;
@@ -69,12 +78,12 @@ TEMBRIS_ALWAYS_INLINE __m128i encrypt_block(const char* table, const uint8_t* bl
     const uint64_t high = load_u64(block + bytes - 8);
     // Chunks 0 and 1 start the two sums; the others go to them in turn.
     __m128i sums[2] = {_mm_load_si128(reinterpret_cast<const __m128i*>(
-                           table + layout::entry_byte_offset(0) + entry_offset<0>(low, high))),
+                           table + entries_of<0> + entry_offset<0>(low, high))),
                        _mm_load_si128(reinterpret_cast<const __m128i*>(
-                           table + layout::entry_byte_offset(1) + entry_offset<1>(low, high)))};
+                           table + entries_of<1> + entry_offset<1>(low, high)))};
     ((sums[C % 2] = _mm_xor_si128(sums[C % 2],
                                   _mm_load_si128(reinterpret_cast<const __m128i*>(
-                                      table + layout::entry_byte_offset(static_cast<int>(C + 2)) +
+                                      table + entries_of<static_cast<int>(C + 2)> +
                                       entry_offset<static_cast<int>(C + 2)>(low, high)))),
       keep(sums[C % 2])),
      ...);

@@ -17,17 +17,18 @@ struct EncryptionTableView {
 // of 8 bits (four pairs, 256 entries), then twelve chunks of 6 bits (three pairs, 64
 // entries), one table after another in bit order, two chunks (16 bytes) an entry. Entry v
 // of a chunk is the XOR of the rows of K that its pairs select, as for a byte table.
-// consteval: nothing of it is ever compiled into a kernel's source as code of its own.
+// The AVX2 kernel takes these only as constants of its own (variable templates), so no
+// copy of them is ever compiled there as code that the linker could pick for others.
 namespace split_layout {
 inline constexpr int block_bytes = 15;
 inline constexpr int byte_chunks = 6;
 inline constexpr int chunk_count = byte_chunks + (8 * (block_bytes - byte_chunks)) / 6;
-consteval int chunk_bits(int c) { return c < byte_chunks ? 8 : 6; }
-consteval int chunk_start(int c) {
+constexpr int chunk_bits(int c) { return c < byte_chunks ? 8 : 6; }
+constexpr int chunk_start(int c) {
     return c < byte_chunks ? 8 * c : 8 * byte_chunks + 6 * (c - byte_chunks);
 }
 // Where chunk c's entries start, in bytes from the start of the table.
-consteval size_t entry_byte_offset(int c) {
+constexpr size_t entry_byte_offset(int c) {
     size_t at = 0;
     for (int k = 0; k < c; ++k) {
         at += size_t{16} << chunk_bits(k);
