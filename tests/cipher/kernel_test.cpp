@@ -41,6 +41,14 @@ std::string random_phrase(std::mt19937& gen) {
     return phrase;
 }
 
+// A key set of `groups` groups from a random phrase.
+std::unique_ptr<Crypto> random_key_set(std::mt19937& gen, int groups) {
+    auto C = std::make_unique<Crypto>(static_cast<int16_t>(24 * groups));
+    new_randomize(random_phrase(gen).c_str());
+    C->GENERATE();
+    return C;
+}
+
 std::string random_blocks(std::mt19937& gen, size_t bytes) {
     std::string out(bytes, '\0');
     for (char& c : out) {
@@ -113,9 +121,8 @@ TEST_P(kernel_test, works_in_place) {
     std::mt19937 gen(7);
     for (int groups = 1; groups <= 5; ++groups) {
         SCOPED_TRACE("groups " + std::to_string(groups));
-        Crypto C(static_cast<int16_t>(24 * groups));
-        new_randomize(random_phrase(gen).c_str());
-        C.GENERATE();
+        const auto keys = random_key_set(gen, groups);
+        Crypto& C = *keys;
         const FastEncryptor e(C, GetParam());
         const FastDecryptor d(C, GetParam());
         const std::string plain = random_blocks(gen, 37 * 3 * groups);
@@ -167,9 +174,8 @@ TEST_P(kernel_test, touches_nothing_past_the_run) {
     std::mt19937 gen(29);
     for (int groups = 1; groups <= 5; ++groups) {
         SCOPED_TRACE("groups " + std::to_string(groups));
-        Crypto C(static_cast<int16_t>(24 * groups));
-        new_randomize(random_phrase(gen).c_str());
-        C.GENERATE();
+        const auto keys = random_key_set(gen, groups);
+        Crypto& C = *keys;
         const FastEncryptor e(C, GetParam());
         const auto bytes = static_cast<size_t>(e.block_bytes());
         for (const size_t blocks : {size_t{1}, size_t{2}, size_t{3}, size_t{17}}) {
