@@ -1,8 +1,8 @@
 // The AVX2 encryption kernel for 120-bit blocks, compiled for AVX2 and BMI2 and run only
 // where the processor reports both. Its table (see fast_encryption_kernels.h) keeps the
 // byte tables for bytes 0 ... 5 and looks the other 72 bits up three pairs at a time:
-// 36 KiB, which the L1 data cache holds, where the 61 KiB of fifteen byte tables miss it
-// on about every other lookup and the line fills set the pace. Each lookup is one rotate
+// 36 KiB, close to the 32 KiB of the L1 data cache, where the 61 KiB of fifteen byte
+// tables miss it on about every other lookup and the line fills set the pace. Each lookup is one rotate
 // (rorx, which leaves its source alone), one AND and one XOR with a memory operand. It
 // uses no inline code shared with other sources, so nothing compiled for AVX2 can be
 // picked for them by the linker.
