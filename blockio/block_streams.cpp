@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <vector>
 
 #include "blockio/byte_packing.h"
+#include "blockio/page_buffer.h"
 #include "cipher/fast_decryption.h"
 #include "cipher/fast_encryption.h"
 
@@ -42,8 +44,8 @@ StreamResult stream_blocks(Crypto& C, std::FILE* input, std::FILE* output, size_
         return result;
     }
     const auto bytes = static_cast<size_t>(C.unpadded_length / 8);
-    const size_t capacity = std::max<size_t>(1, buffer_bytes / bytes) * bytes;
-    std::vector<uint8_t> buffer(capacity);
+    const size_t capacity = stream_buffer_capacity(bytes, buffer_bytes);
+    PageBuffer buffer(capacity);
     std::vector<uint8_t> last(bytes);
     std::vector<uint8_t> partial(bytes, 0);  // a block that a read error cut short
     size_t cut_short = 0;
@@ -60,8 +62,7 @@ StreamResult stream_blocks(Crypto& C, std::FILE* input, std::FILE* output, size_
             break;
         }
         const size_t blocks = (got + bytes - 1) / bytes;
-        std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(got),
-                  buffer.begin() + static_cast<std::ptrdiff_t>(blocks * bytes), 0);
+        std::memset(buffer.data() + got, 0, blocks * bytes - got);
         std::memcpy(last.data(), buffer.data() + (blocks - 1) * bytes, bytes);
         any_block = true;
         run(buffer.data(), blocks);
@@ -91,6 +92,14 @@ StreamResult stream_blocks(Crypto& C, std::FILE* input, std::FILE* output, size_
 }
 
 }  // namespace
+
+size_t stream_buffer_capacity(size_t block_bytes, size_t buffer_bytes) {
+    const size_t both = std::lcm(block_bytes, PageBuffer::page_bytes);
+    if (buffer_bytes >= both) {
+        return buffer_bytes / both * both;
+    }
+    return std::max<size_t>(1, buffer_bytes / block_bytes) * block_bytes;
+}
 
 StreamResult fast_encrypt_stream(Crypto& C, std::FILE* input, std::FILE* output,
                                  size_t buffer_bytes) {

@@ -12,6 +12,12 @@ namespace tembris {
 // The input size the streams read at a time; memory stays near this whatever the file.
 constexpr size_t stream_buffer_bytes = size_t{1} << 20;
 
+// How many bytes of a buffer of `buffer_bytes` the streams fill at a time: whole blocks of
+// `block_bytes` and, when the buffer holds at least one run of whole blocks that is also
+// whole pages, whole pages too. A read or write of whole blocks alone was split by the
+// standard library into two calls of the system, and the file's offsets left its pages.
+size_t stream_buffer_capacity(size_t block_bytes, size_t buffer_bytes);
+
 // Encrypts the whole of `input` into `output` with the public key in force now, block
 // by block of L/8 bytes, the short final block completed with zero bytes: the same bytes
 // as read_block_of_plain_text / encrypt / write_block_of_encrypted_text until the read

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "blockio/block_streams.h"
+#include "blockio/page_buffer.h"
 #include "cipher/fast_decryption.h"
 #include "cipher/fast_encryption.h"
 #include "cli/framed_format.h"
@@ -22,7 +23,7 @@ size_t whole_blocks(size_t bytes, size_t block_bytes) {
 }  // namespace
 
 size_t chunk_bytes(size_t block_bytes, size_t buffer_bytes) {
-    return std::max<size_t>(1, buffer_bytes / block_bytes) * block_bytes;
+    return stream_buffer_capacity(block_bytes, buffer_bytes);
 }
 
 namespace {
@@ -33,17 +34,17 @@ template <typename Transform>
 void pump_raw(size_t bb, InputFile& input, ByteSink& output, Progress& progress,
               size_t buffer_bytes, Transform transform) {
     const size_t size = chunk_bytes(bb, buffer_bytes);
-    const auto buffer = std::make_unique_for_overwrite<uint8_t[]>(size);
+    PageBuffer buffer(size);
     uint64_t done = 0;
     for (;;) {
-        const size_t n = input.read(buffer.get(), size);
+        const size_t n = input.read(buffer.data(), size);
         if (n == 0) {
             break;
         }
         const size_t blocks = whole_blocks(n, bb);
-        std::memset(buffer.get() + n, 0, blocks * bb - n);
-        transform(buffer.get(), blocks);
-        output.write(buffer.get(), blocks * bb);
+        std::memset(buffer.data() + n, 0, blocks * bb - n);
+        transform(buffer.data(), blocks);
+        output.write(buffer.data(), blocks * bb);
         done += n;
         progress.advance(done);
         if (n < size) {

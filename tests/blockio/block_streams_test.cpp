@@ -69,7 +69,7 @@ TEST(fast_stream_test, default_buffer_matches_the_block_loop_across_its_boundary
     std::mt19937 gen(22);
     auto fast = keyed_by_seed(5, 31);
     auto slow = keyed_by_seed(5, 31);
-    const size_t capacity = stream_buffer_bytes / 15 * 15;
+    const size_t capacity = stream_buffer_capacity(15, stream_buffer_bytes);
     const Bytes plain = random_bytes(gen, capacity + 7);
     const Bytes cipher = fast_run(*fast, plain, true);
     ASSERT_EQ(cipher.size(), capacity + 15);
@@ -84,6 +84,22 @@ TEST(fast_stream_test, default_buffer_matches_the_block_loop_across_its_boundary
     EXPECT_EQ(back, padded);
     block_loop_run(*slow, Bytes(cipher.end() - 15, cipher.end()), false);
     expect_same_vectors(*fast, *slow);
+}
+
+// The default buffer holds whole blocks that are whole pages too, at every block length;
+// a buffer too small for that holds whole blocks, and at least one.
+TEST(fast_stream_test, buffers_hold_whole_blocks_and_whole_pages_where_they_can) {
+    struct Case {
+        size_t block_bytes, buffer_bytes, capacity;
+    };
+    for (const Case& c :
+         {Case{15, stream_buffer_bytes, 1044480}, Case{3, stream_buffer_bytes, 1044480},
+          Case{6, stream_buffer_bytes, 1044480}, Case{9, stream_buffer_bytes, 1032192},
+          Case{12, stream_buffer_bytes, 1044480}, Case{15, 61440, 61440}, Case{15, 61439, 61425},
+          Case{15, 64, 60}, Case{15, 7, 15}}) {
+        SCOPED_TRACE(std::to_string(c.block_bytes) + " " + std::to_string(c.buffer_bytes));
+        EXPECT_EQ(stream_buffer_capacity(c.block_bytes, c.buffer_bytes), c.capacity);
+    }
 }
 
 TEST(fast_stream_test, an_empty_file_only_clears_the_reader_vector) {
