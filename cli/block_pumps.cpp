@@ -1,10 +1,8 @@
 // Raw and framed block loops over whole buffers.
 #include "cli/block_pumps.h"
 
-#include <algorithm>
 #include <cstring>
 #include <memory>
-#include <vector>
 
 #include "blockio/block_streams.h"
 #include "blockio/page_buffer.h"
@@ -20,20 +18,12 @@ size_t whole_blocks(size_t bytes, size_t block_bytes) {
     return (bytes + block_bytes - 1) / block_bytes;
 }
 
-}  // namespace
-
-size_t chunk_bytes(size_t block_bytes, size_t buffer_bytes) {
-    return stream_buffer_capacity(block_bytes, buffer_bytes);
-}
-
-namespace {
-
 // The raw loop of both directions: whole buffers of blocks, the last one completed with
 // zero bytes, each transformed in place by `transform(blocks, count)` and written.
 template <typename Transform>
 void pump_raw(size_t bb, InputFile& input, ByteSink& output, Progress& progress,
               size_t buffer_bytes, Transform transform) {
-    const size_t size = chunk_bytes(bb, buffer_bytes);
+    const size_t size = stream_buffer_capacity(bb, buffer_bytes);
     PageBuffer buffer(size);
     uint64_t done = 0;
     for (;;) {
@@ -74,7 +64,7 @@ void encrypt_framed(const FastEncryptor& engine, InputFile& input, ByteSink& out
     const auto bb = static_cast<size_t>(engine.block_bytes());
     const FramedHeader header = build_header(static_cast<int>(bb / 3));
     output.write(header.data(), header.size());
-    const size_t chunk = chunk_bytes(bb, buffer_bytes);
+    const size_t chunk = stream_buffer_capacity(bb, buffer_bytes);
     // Room for the last piece of plaintext, its completion and the trailer.
     const auto buffer =
         std::make_unique_for_overwrite<uint8_t[]>(chunk + bb + framed_trailer_bytes);

@@ -10,10 +10,6 @@
 
 namespace tembris {
 
-// Bytes read and written at a time: a whole number of blocks near `buffer_bytes` (the
-// streams' 1 MiB unless a harness asks for less), and at least one block.
-size_t chunk_bytes(size_t block_bytes, size_t buffer_bytes);
-
 // The bytes of the dialogue's E and D: blocks of L/8 bytes, a short final block
 // completed with zero bytes.
 void encrypt_raw(const FastEncryptor& engine, InputFile& input, ByteSink& output,

@@ -94,7 +94,7 @@ void decrypt_framed(const FastDecryptor& engine, InputFile& input, ByteSink& out
                     Progress& progress, size_t buffer_bytes) {
     const auto bb = static_cast<size_t>(engine.block_bytes());
     check_final_blocks(engine, input);
-    const size_t chunk = chunk_bytes(bb, buffer_bytes);
+    const size_t chunk = stream_buffer_capacity(bb, buffer_bytes);
     // Decrypted bytes held back: the trailer and at most bb - 1 completion bytes. The
     // whole first chunk is held too, so a body of up to one chunk is written whole or
     // not at all even when it comes through a pipe.

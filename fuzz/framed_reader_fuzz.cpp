@@ -82,7 +82,7 @@ Reading decrypt(const KeySet& keys, const std::vector<uint8_t>& file, size_t buf
     } catch (const WorkFailure&) {
         // A body held whole is refused with nothing written.
         const size_t chunk =
-            chunk_bytes(static_cast<size_t>(keys.decryptor->block_bytes()), buffer);
+            stream_buffer_capacity(static_cast<size_t>(keys.decryptor->block_bytes()), buffer);
         require(file.size() > framed_header_bytes + chunk || sink.written.empty());
     }
     return reading;

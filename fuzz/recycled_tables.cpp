@@ -1,5 +1,5 @@
-// The wrapped aligned allocations of the harness programs: large block tables are
-// recycled instead of mapped afresh.
+// The wrapped aligned allocations of the harness programs: large block tables and stream
+// buffers are recycled instead of mapped afresh.
 #include <sanitizer/allocator_interface.h>
 #include <sanitizer/asan_interface.h>
 
@@ -9,13 +9,14 @@
 #include <utility>
 #include <vector>
 
-// The block tables are the only aligned arrays the product allocates (cipher/aligned_table.h),
-// and the decryption tables at four and five groups are larger than the sanitizer's
-// allocator keeps in its pools: each one was mapped, faulted in page by page and unmapped
-// again, for every key an input loads. Freed tables of those sizes are kept here and handed
-// to the next request of exactly the same size and alignment, so every byte past the end
-// of one is still the allocator's own red zone. A kept table is poisoned until it is handed
-// out again: a use after its release is still reported.
+// The product allocates aligned arrays for its block tables (cipher/aligned_table.h) and
+// its stream buffers (blockio/page_buffer.h). The decryption tables at four and five
+// groups and the megabyte buffers are larger than the sanitizer's allocator keeps in its
+// pools: each one was mapped, faulted in page by page and unmapped again, for every key an
+// input loads. Freed arrays of those sizes are kept here and handed to the next request of
+// exactly the same size and alignment, so every byte past the end of one is still the
+// allocator's own red zone. A kept array is poisoned until it is handed out again: a use
+// after its release is still reported.
 extern "C" {
 void* __real__ZnamSt11align_val_t(std::size_t size, std::align_val_t alignment);
 void __real__ZdaPvSt11align_val_t(void* block, std::align_val_t alignment);
