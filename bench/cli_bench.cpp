@@ -14,7 +14,7 @@
 #include "cipher/fast_encryption.h"
 #include "cli/block_pumps.h"
 #include "cli/framed_reader.h"
-#include "cli/phrase_source.h"
+#include "cli/phrase_options.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "cli/failures.h"
 #include "cli/framed_reader.h"
 #include "cli/key_file_loading.h"
-#include "cli/phrase_source.h"
+#include "cli/phrase_options.h"
 
 namespace tembris {
 

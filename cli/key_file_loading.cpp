@@ -6,7 +6,7 @@
 
 #include "cli/byte_streams.h"
 #include "cli/failures.h"
-#include "cli/phrase_source.h"
+#include "cli/phrase_options.h"
 #include "cli/private_key_recovery.h"
 #include "keystore/key_files.h"
 

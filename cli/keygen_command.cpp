@@ -7,7 +7,7 @@
 #include "cli/atomic_output.h"
 #include "cli/byte_streams.h"
 #include "cli/failures.h"
-#include "cli/phrase_source.h"
+#include "cli/phrase_options.h"
 #include "keystore/key_files.h"
 
 namespace tembris {

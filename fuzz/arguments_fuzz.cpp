@@ -15,7 +15,7 @@
 
 #include "bitmatrix/matrix_ops.h"
 #include "cli/cli_main.h"
-#include "cli/phrase_source.h"
+#include "cli/phrase_options.h"
 #include "cli/terminal_prompt.h"
 #include "fuzz/dialogue_fuzz.h"
 #include "fuzz/process_end_throws.h"

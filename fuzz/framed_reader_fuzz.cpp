@@ -14,7 +14,7 @@
 #include "cli/failures.h"
 #include "cli/framed_format.h"
 #include "cli/framed_reader.h"
-#include "cli/phrase_source.h"
+#include "cli/phrase_options.h"
 #include "fuzz/memory_file.h"
 
 namespace tembris::fuzz {

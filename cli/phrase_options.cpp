@@ -1,5 +1,5 @@
 // The group count option and the key-phrase sources.
-#include "cli/phrase_source.h"
+#include "cli/phrase_options.h"
 
 #include <unistd.h>
 
