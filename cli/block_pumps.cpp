@@ -5,10 +5,11 @@
 #include <memory>
 
 #include "blockio/block_streams.h"
+#include "blockio/framed_format.h"
 #include "blockio/page_buffer.h"
 #include "cipher/fast_decryption.h"
 #include "cipher/fast_encryption.h"
-#include "cli/framed_format.h"
+#include "cli/framed_crc.h"
 
 namespace tembris {
 

@@ -6,9 +6,10 @@
 #include <memory>
 #include <vector>
 
+#include "blockio/framed_format.h"
 #include "cli/block_pumps.h"
 #include "cli/failures.h"
-#include "cli/framed_format.h"
+#include "cli/framed_crc.h"
 
 namespace tembris {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "blockio/framed_format.h"
 #include "cipher/fast_decryption.h"
 #include "cipher/fast_encryption.h"
 #include "cli/block_pumps.h"
 #include "cli/failures.h"
-#include "cli/framed_format.h"
 #include "cli/framed_reader.h"
 #include "cli/phrase_options.h"
 #include "fuzz/memory_file.h"

@@ -3,3 +3,5 @@ add_tembris_test(block_transfer_test ${CMAKE_CURRENT_LIST_DIR}/block_transfer_te
   tembris_blockio)
 add_tembris_test(block_streams_test ${CMAKE_CURRENT_LIST_DIR}/block_streams_test.cpp
   tembris_blockio tembris_test_block_runs)
+add_tembris_test(framed_format_test ${CMAKE_CURRENT_LIST_DIR}/framed_format_test.cpp
+  tembris_blockio)

@@ -2,7 +2,7 @@
 # built program.
 find_package(ZLIB REQUIRED)
 
-add_tembris_test(framed_format_test ${CMAKE_CURRENT_LIST_DIR}/framed_format_test.cpp
+add_tembris_test(framed_crc_test ${CMAKE_CURRENT_LIST_DIR}/framed_crc_test.cpp
                  tembris_cli)
 add_tembris_test(private_key_recovery_test
                  ${CMAKE_CURRENT_LIST_DIR}/private_key_recovery_test.cpp tembris_cli)

@@ -1,10 +1,7 @@
 // The framed ciphertext's header and trailer, as pure functions over bytes.
-#include "cli/framed_format.h"
-
-#include <zlib.h>
+#include "blockio/framed_format.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 namespace tembris {
@@ -76,16 +73,6 @@ TrailerFields parse_trailer(const uint8_t* trailer, uint64_t body_bytes, size_t 
                   body_bytes - framed_trailer_bytes - fields.length < block_bytes &&
                   body_bytes % block_bytes == 0;
     return fields;
-}
-
-uint32_t crc32_of(uint32_t crc, const uint8_t* bytes, size_t count) {
-    while (count > 0) {
-        const auto part = static_cast<uInt>(std::min<size_t>(count, UINT_MAX));
-        crc = static_cast<uint32_t>(::crc32(crc, bytes, part));
-        bytes += part;
-        count -= part;
-    }
-    return crc;
 }
 
 }  // namespace tembris

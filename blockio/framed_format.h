@@ -1,7 +1,8 @@
 // The framed ciphertext: a clear header, then the block encryption of the plaintext,
 // zero completion and a trailer that lets decryption give back exactly the plaintext
 // and tell a wrong key (or damage) from a right one. The CRC-32 is a check against
-// accidents, not against someone who changes the file on purpose.
+// accidents, not against someone who changes the file on purpose. The caller computes
+// the CRC-32 (the standard one, as zlib's crc32), so that this layout needs no library.
 #pragma once
 
 #include <array>
@@ -48,8 +49,5 @@ struct TrailerFields {
     bool fits = false;  // reserved bytes zero, and length + completion + 16 = body_bytes
 };
 TrailerFields parse_trailer(const uint8_t* trailer, uint64_t body_bytes, size_t block_bytes);
-
-// zlib's crc32, continued over `count` more bytes (start from 0).
-uint32_t crc32_of(uint32_t crc, const uint8_t* bytes, size_t count);
 
 }  // namespace tembris

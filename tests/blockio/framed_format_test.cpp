@@ -1,5 +1,5 @@
-// The framed ciphertext's header and trailer bytes, and the CRC-32 they carry.
-#include "cli/framed_format.h"
+// The framed ciphertext's header and trailer bytes.
+#include "blockio/framed_format.h"
 
 #include <gtest/gtest.h>
 
@@ -77,14 +77,6 @@ TEST(framed_format_test, a_trailer_fits_only_the_body_its_length_implies) {
     const TrailerFields f = parse_trailer(build_trailer(5, 0xDEADBEEF).data(), 24, 12);
     EXPECT_EQ(f.length, 5u);
     EXPECT_EQ(f.crc, 0xDEADBEEFu);
-}
-
-TEST(framed_format_test, crc_is_the_standard_crc_32_and_continues_across_pieces) {
-    const std::string check = "123456789";
-    const auto* bytes = reinterpret_cast<const uint8_t*>(check.data());
-    EXPECT_EQ(crc32_of(0, bytes, check.size()), 0xCBF43926u);  // the CRC-32 check value
-    EXPECT_EQ(crc32_of(crc32_of(0, bytes, 4), bytes + 4, 5), 0xCBF43926u);
-    EXPECT_EQ(crc32_of(0, bytes, 0), 0u);
 }
 
 }  // namespace

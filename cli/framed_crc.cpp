@@ -1,0 +1,21 @@
+// The CRC-32 over any length: zlib takes at most UINT_MAX bytes a call.
+#include "cli/framed_crc.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace tembris {
+
+uint32_t crc32_of(uint32_t crc, const uint8_t* bytes, size_t count) {
+    while (count > 0) {
+        const auto part = static_cast<uInt>(std::min<size_t>(count, UINT_MAX));
+        crc = static_cast<uint32_t>(::crc32(crc, bytes, part));
+        bytes += part;
+        count -= part;
+    }
+    return crc;
+}
+
+}  // namespace tembris

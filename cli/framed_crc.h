@@ -1,0 +1,12 @@
+// The CRC-32 a framed file's trailer carries, computed with zlib.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tembris {
+
+// zlib's crc32, continued over `count` more bytes (start from 0).
+uint32_t crc32_of(uint32_t crc, const uint8_t* bytes, size_t count);
+
+}  // namespace tembris
