@@ -39,7 +39,7 @@ int usage() {
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::fputs("tembris " TEMBRIS_VERSION "\n", stdout);
+        std::fputs("tembris-diag " TEMBRIS_VERSION "\n", stdout);
         return 0;
     }
     int16_t bits = 0;

@@ -15,12 +15,16 @@ line save and load keys, encrypt and decrypt files and print the key matrices;
 tembris-diag runs the diagnostic routines.
 
 TEMBRIS is for study: it is not meant to protect real secrets.")
-set(TEMBRIS_PACKAGE_MAINTAINER "TEMBRIS developers <tembris@invalid>"
+set(TEMBRIS_PACKAGE_MAINTAINER "TEMBRIS developers <tembris@example.org>"
     CACHE STRING "Maintainer field of the Debian package")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${TEMBRIS_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The programs complete their commands and options in bash once bash-completion is there.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS bash-completion)
+# Control files owned by root and readable by all, as dpkg-deb makes them.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_DIRECTORY ${PROJECT_BINARY_DIR}/package)

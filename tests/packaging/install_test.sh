@@ -16,7 +16,8 @@ fail() {
 }
 
 for file in bin/tembris bin/tembris-diag \
-  share/man/man1/tembris.1 share/man/man1/tembris-diag.1 \
+  share/man/man1/tembris.1.gz share/man/man1/tembris-diag.1.gz \
+  share/doc/tembris/copyright share/doc/tembris/changelog.gz \
   share/bash-completion/completions/tembris share/bash-completion/completions/tembris-diag \
   share/doc/tembris/README.md; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
@@ -28,9 +29,10 @@ expect_version() {
   local out status=0
   out=$("$prefix/bin/$1" --version 2>"$work/version.err") || status=$?
   [ "$status" -eq 0 ] || fail "$1 --version ended with status $status"
-  [ "$out" = "tembris $version" ] || fail "$1 --version printed '$out', not 'tembris $version'"
+  [ "$out" = "$1 $version" ] || fail "$1 --version printed '$out', not '$1 $version'"
   [ ! -s "$work/version.err" ] || fail "$1 --version wrote to the error stream"
 }
+expect_version tembris
 expect_version tembris-diag
 
 # The installed dialogue makes the known-answer public key for one group and ends as X ends it.
@@ -48,10 +50,14 @@ cmp -s "$work/session/key" "$vectors/g1.pub" || fail "the installed dialogue's S
 tail -c 5 "$work/session/out" | cmp -s - <(printf '\ndone') || fail "the dialogue did not end with done"
 [ ! -s "$work/session/err" ] || fail "the dialogue wrote to the error stream"
 
-# The installed pages and documents are the project's own, and the completion loads.
+# The installed pages and documents are the project's own (the pages and the changelog
+# compressed), and the completion loads.
 for page in tembris.1 tembris-diag.1; do
-  cmp -s "$prefix/share/man/man1/$page" "$root/man/$page" || fail "the installed $page differs"
+  gzip -dc "$prefix/share/man/man1/$page.gz" | cmp -s - "$root/man/$page" ||
+    fail "the installed $page.gz is not man/$page compressed"
 done
+gzip -dc "$prefix/share/doc/tembris/changelog.gz" | cmp -s - "$root/packaging/changelog" ||
+  fail "the installed changelog.gz is not packaging/changelog compressed"
 if [ -d "$root/docs" ]; then
   diff -r "$root/docs" "$prefix/share/doc/tembris/docs" >/dev/null || fail "docs/ is not installed whole"
 fi

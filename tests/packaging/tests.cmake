@@ -20,3 +20,12 @@ if(TEMBRIS_MANDOC)
   # mandoc prints a line for each warning; the page is clean only when it prints nothing.
   set_tests_properties(man_pages_lint PROPERTIES FAIL_REGULAR_EXPRESSION ".")
 endif()
+
+# The Debian package, built into a temporary folder and judged by lintian, when it is there.
+find_program(TEMBRIS_LINTIAN lintian)
+find_program(TEMBRIS_DPKG_DEB dpkg-deb)
+if(TEMBRIS_LINTIAN AND TEMBRIS_DPKG_DEB)
+  add_test(NAME package_test
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/package_test.sh ${CMAKE_CPACK_COMMAND}
+                   ${PROJECT_BINARY_DIR} ${TEMBRIS_LINTIAN})
+endif()
