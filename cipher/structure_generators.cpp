@@ -93,4 +93,36 @@ void expand_A(BitMatrix& A_expanded, const BitMatrix& A) {
     }
 }
 
+bool recover_A(BitMatrix& A, const BitMatrix& A_expanded) {
+    const int16_t a = A.number_of_columns;
+    if (A.number_of_rows != a || a % 2 != 0 || A_expanded.number_of_rows != 2 * a ||
+        A_expanded.number_of_columns != 3 * a) {
+        return false;
+    }
+    // Rows 2q and 2q + 1 of A stand in the first third of the (1, 0) and (0, 1) rows of
+    // group q; expanding them again must give every element back.
+    A.reset();
+    for (int16_t q = 0; q < a / 2; ++q) {
+        const auto group = static_cast<int16_t>(4 * q);
+        for (int16_t j = 0; j < a; ++j) {
+            if (A_expanded.test_bit_set(static_cast<int16_t>(group + pair_offset(1, 0)), j)) {
+                A.set_matrix_bit(static_cast<int16_t>(2 * q), j);
+            }
+            if (A_expanded.test_bit_set(static_cast<int16_t>(group + pair_offset(0, 1)), j)) {
+                A.set_matrix_bit(static_cast<int16_t>(2 * q + 1), j);
+            }
+        }
+    }
+    BitMatrix again(A_expanded.number_of_rows, A_expanded.number_of_columns);
+    expand_A(again, A);
+    for (int16_t r = 0; r < again.number_of_rows; ++r) {
+        for (int16_t c = 0; c < again.number_of_columns; ++c) {
+            if (again.test_bit_set(r, c) != A_expanded.test_bit_set(r, c)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace tembris

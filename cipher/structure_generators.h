@@ -20,4 +20,9 @@ void generate_B_with_noise(BitMatrix& B, RandomSource specified_rand);
 // Group g: the rows of A selected by each pair value of pair g, tripled; no draws.
 void expand_A(BitMatrix& A_expanded, const BitMatrix& A);
 
+// The inverse of expand_A: A := the rows of A that A_expanded's groups hold, when
+// A_expanded (2a x 3a, A a x a) is exactly expand_A of them, element for element. False
+// otherwise, with A unspecified.
+bool recover_A(BitMatrix& A, const BitMatrix& A_expanded);
+
 }  // namespace tembris

@@ -286,5 +286,34 @@ TEST(structure_generators_test, expanded_identity_gives_unit_vectors_tripled) {
     EXPECT_EQ(words_of(A_expanded), expected_rows(rows, 8));
 }
 
+TEST(structure_generators_test, A_comes_back_from_its_expansion_and_damage_is_refused) {
+    BitMatrix A(4, 4), A_expanded(8, 12);
+    A.bm[0] = 0b0101;
+    A.bm[1] = 0b0011;
+    A.bm[2] = 0b1000;
+    A.bm[3] = 0b1001;
+    expand_A(A_expanded, A);
+    BitMatrix back(4, 4);
+    ASSERT_TRUE(recover_A(back, A_expanded));
+    EXPECT_EQ(words_of(back), words_of(A));
+
+    // One element off anywhere (a third that disagrees, a (1, 1) row that is not the
+    // XOR, a (0, 0) row that is not zero) is not an expansion.
+    for (int16_t row = 0; row < 8; ++row) {
+        for (int16_t column : {0, 5, 11}) {
+            A_expanded.bm[row] ^= static_cast<uint16_t>(1u << column);
+            EXPECT_FALSE(recover_A(back, A_expanded)) << row << " " << column;
+            A_expanded.bm[row] ^= static_cast<uint16_t>(1u << column);
+        }
+    }
+    // Padding bits hold no element.
+    A_expanded.bm[3] |= 0x8000;
+    EXPECT_TRUE(recover_A(back, A_expanded));
+    // Shapes that expand_A does not make.
+    BitMatrix odd(3, 3), wrong(8, 11);
+    EXPECT_FALSE(recover_A(odd, A_expanded));
+    EXPECT_FALSE(recover_A(back, wrong));
+}
+
 }  // namespace
 }  // namespace tembris
