@@ -11,11 +11,13 @@ declare -A may_include=(
   [bitmatrix]="platform"
   [random]="bitmatrix platform"
   [cipher]="random bitmatrix platform"
+  [cryptanalysis]="cipher random bitmatrix platform"
   [blockio]="cipher random bitmatrix platform"
   [keystore]="blockio cipher random bitmatrix platform"
   [console]="keystore blockio cipher random bitmatrix platform"
-  [pictures]="blockio cipher random bitmatrix platform"
-  [cli]="pictures console keystore blockio cipher random bitmatrix platform"
+  [pictures]="cryptanalysis blockio cipher random bitmatrix platform"
+  [cli]="pictures console keystore blockio cryptanalysis cipher random bitmatrix platform"
+  [web]="pictures cryptanalysis keystore blockio cipher random bitmatrix platform"
 )
 # Harnesses and tools that may use any layer; they are not part of the product.
 harnesses=" tests bench fuzz docs packaging man build "
