@@ -1,0 +1,32 @@
+// Where the table-driven attack keeps its coordinates and what a table entry holds.
+#pragma once
+
+namespace tembris::attack_layout {
+
+// The state holds the block's coordinates in the attack's basis, coordinate j at bit
+// j % 64 of chunk j / 64: step s of the peeling reads coordinates 2s and 2s + 1. Four
+// steps make the 8-bit slot of one table step; eight slots fill a 64-bit chunk. Table
+// step m reads byte m % 8 of chunk m / 8.
+constexpr int pairs_per_step = 4;
+constexpr int slot_bits = 8;
+constexpr int slot_values = 1 << slot_bits;
+constexpr int slots_per_chunk = 8;
+
+constexpr int block_bits(int groups) { return 24 * groups; }
+constexpr int block_bytes(int groups) { return 3 * groups; }
+constexpr int steps(int groups) { return block_bits(groups) / slot_bits; }
+constexpr int state_chunks(int groups) { return (block_bits(groups) + 63) / 64; }
+constexpr int block_chunks(int groups) { return (block_bits(groups) + 63) / 64; }
+
+// Step tables: [step][slot value][entry_words]. An entry is the state chunks to XOR (the
+// differences the step's four pairs remove, in coordinates) followed by the block chunks
+// to XOR (the four plaintext pairs read).
+constexpr int entry_words(int groups) { return state_chunks(groups) + block_chunks(groups); }
+
+// Byte tables: [ciphertext byte][value][state_chunks]: the XOR of the coordinate rows of
+// the byte's set bits; byte 0's entries also carry the coordinates of the base row.
+
+constexpr int slot_shift(int m) { return slot_bits * (m % slots_per_chunk); }
+constexpr int chunk_of_step(int m) { return m / slots_per_chunk; }
+
+}  // namespace tembris::attack_layout

@@ -1,0 +1,28 @@
+// Table-driven attack: which chains it serves and which kernel runs.
+#include "cryptanalysis/fast_attack.h"
+
+#include "cipher/kernel_target.h"
+#include "cryptanalysis/fast_attack_kernels.h"
+
+namespace tembris {
+
+bool FastAttack::supports(const PeelingChain& chain) {
+    const int L = chain.length();
+    return L % 24 == 0 && L >= 24 && L <= 120;
+}
+
+FastAttack::FastAttack(const PeelingChain& chain) : FastAttack(chain, fastest_kernel()) {}
+
+FastAttack::FastAttack(const PeelingChain& chain, Kernel kernel)
+    : tables_(build_attack_tables(chain)), kernel_(kernel) {}
+
+void FastAttack::attack_blocks(const uint8_t* in, uint8_t* out, size_t blocks) const {
+    const AttackTableView t{tables_.groups, tables_.bytes.data(), tables_.steps.data()};
+    switch (kernel_) {
+        default:
+            attack_blocks_portable(t, in, out, blocks);
+            return;
+    }
+}
+
+}  // namespace tembris

@@ -1,0 +1,21 @@
+// The attack kernels: each runs the tables of attack_layout.h over many blocks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tembris {
+
+// What a kernel reads: plain pointers, so that a SIMD source needs no shared inline code.
+struct AttackTableView {
+    int groups;             // L / 24, 1 ... 5
+    const uint64_t* bytes;  // the byte tables
+    const uint64_t* steps;  // the step tables, entries aligned to their size
+};
+
+// Each recovers `blocks` blocks of 3 * groups bytes from `in` to `out` (`in` may equal
+// `out`).
+void attack_blocks_portable(const AttackTableView& t, const uint8_t* in, uint8_t* out,
+                            size_t blocks);
+
+}  // namespace tembris
