@@ -14,6 +14,7 @@
 #include "cipher/fast_encryption.h"
 #include "cli/block_pumps.h"
 #include "cli/framed_reader.h"
+#include "cipher/key_set_from_phrase.h"
 #include "cli/phrase_options.h"
 
 namespace {
@@ -49,7 +50,7 @@ class MemorySink : public ByteSink {
 
 struct Setup {
     explicit Setup(int groups)
-        : C(generate_key_set(groups, "benchmark phrase")),
+        : C(key_set_from_phrase(groups, "benchmark phrase")),
           encryptor(*C),
           decryptor(*C),
           plain(random_bytes(file_bytes)) {

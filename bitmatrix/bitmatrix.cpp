@@ -53,7 +53,9 @@ void BitMatrix::reset() {
     }
 }
 
-void BitMatrix::print_matrix() const {
+void BitMatrix::print_matrix() const { print_matrix(stdout); }
+
+void BitMatrix::print_matrix(std::FILE* output) const {
     // One write a row: the printouts of a key set run to tens of thousands of characters.
     std::string line(static_cast<size_t>(number_of_columns) + 1, '0');
     line[0] = '\n';
@@ -63,7 +65,7 @@ void BitMatrix::print_matrix() const {
             const bool set = ((words[get_index(c)] >> get_offset(c)) & 1u) != 0;
             line[static_cast<size_t>(c) + 1] = set ? '1' : '0';
         }
-        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fwrite(line.data(), 1, line.size(), output);
     }
 }
 

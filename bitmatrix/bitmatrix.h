@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace tembris {
@@ -80,7 +81,9 @@ class BitMatrix {
     }
     void xor_column(int16_t column1, int16_t column2);
     void reset();
-    void print_matrix() const;
+    void print_matrix() const;  // on standard output
+    // Each row as a line end and one digit per column; no line end after the last row.
+    void print_matrix(std::FILE* output) const;
     void identitize();
 
   private:

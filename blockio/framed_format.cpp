@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "cipher/group_count.h"
+
 namespace tembris {
 
 namespace {
@@ -35,8 +37,8 @@ HeaderFields parse_header(const uint8_t* bytes, size_t count) {
     fields.groups = bytes[groups_at];
     const bool reserved_zero = std::all_of(bytes + groups_at + 1, bytes + framed_header_bytes,
                                            [](uint8_t b) { return b == 0; });
-    fields.valid = fields.version == framed_format_version && fields.groups >= 1 &&
-                   fields.groups <= 5 && reserved_zero;
+    fields.valid =
+        fields.version == framed_format_version && is_group_count(fields.groups) && reserved_zero;
     return fields;
 }
 

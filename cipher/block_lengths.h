@@ -2,13 +2,15 @@
 #pragma once
 
 #include "cipher/crypto.h"
+#include "cipher/group_count.h"
 
 namespace tembris {
 
 // L = P = 24 * n bits, n = 1 ... 5: whole bytes, whole triples, at most two 64-bit chunks.
 inline bool has_whole_groups(const Crypto& C) {
     const int L = C.unpadded_length;
-    return L % 24 == 0 && L >= 24 && L <= 120 && C.padded_length == L;
+    return L % bits_per_group == 0 && is_group_count(L / bits_per_group) &&
+           C.padded_length == L;
 }
 
 }  // namespace tembris

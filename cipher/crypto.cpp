@@ -1,8 +1,7 @@
 // Construction, destruction and the in-memory block copies of the cipher object.
 #include "cipher/crypto.h"
 
-#include <initializer_list>
-
+#include "cipher/key_set_matrices.h"
 #include "platform/process_end.h"
 
 namespace tembris {
@@ -70,32 +69,8 @@ Crypto::Crypto(int16_t length) : padded_length(padded(length)), unpadded_length(
 }
 
 Crypto::~Crypto() {
-    for (BitMatrix* m : {public_key_K,
-                         key_M,
-                         key_M_inverse,
-                         replacement_rows,
-                         key_T_with_noise,
-                         key_T_replaced,
-                         key_T_to_be_jumbled,
-                         key_Jumble,
-                         key_I,
-                         plain_text,
-                         expanded_text,
-                         encrypted_text,
-                         intermediate_text,
-                         resultant_text,
-                         decrypted_text,
-                         reverted_text,
-                         Work_M,
-                         Work_A,
-                         A,
-                         A_inverse,
-                         B,
-                         A_expanded,
-                         X,
-                         X_decoded,
-                         unpadded_plain_text}) {
-        delete m;
+    for (const KeySetMatrix& m : key_set_matrices()) {
+        delete (this->*m.member);
     }
 }
 

@@ -78,7 +78,10 @@ class Crypto {
     void ENCRYPT();
     void DECRYPT();
 
-    // The printouts of L and of the diagnostics: defined in the console, console/printouts.cpp.
+    // The printouts of L and of the diagnostics, on standard output. Declared here for
+    // the dialogue, which calls them on the object; defined by the console as thin
+    // wrappers over its own printouts (console/printouts.h), which write to any stream
+    // and are what other front ends call. Only programs that link the console call these.
     void show_stuff() const;
     void print_X() const;
     void print_X_decoded() const;

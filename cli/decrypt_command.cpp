@@ -7,6 +7,7 @@
 #include "cli/failures.h"
 #include "cli/framed_reader.h"
 #include "cli/key_file_loading.h"
+#include "cipher/key_set_from_phrase.h"
 #include "cli/phrase_options.h"
 
 namespace tembris {
@@ -73,7 +74,7 @@ class DecryptCommand : public Command {
         const int groups = C ? C->unpadded_length / bits_per_group : groups_;
         const bool framed = !raw_ && read_framed_header(input, groups);
         if (!C) {
-            C = generate_key_set(groups_, obtain_phrase(phrase_));
+            C = key_set_from_phrase(groups_, obtain_phrase(phrase_));
         }
         AtomicOutput output(output_, false);
         Progress progress(!quiet_, input.regular_size());

@@ -7,6 +7,7 @@
 #include "cli/block_pumps.h"
 #include "cli/failures.h"
 #include "cli/key_file_loading.h"
+#include "cipher/key_set_from_phrase.h"
 #include "cli/phrase_options.h"
 
 namespace tembris {
@@ -71,7 +72,7 @@ class EncryptCommand : public Command {
         InputFile input(input_);
         std::unique_ptr<Crypto> C = key_option_->count()
                                         ? load_public_key_file(public_key_)
-                                        : generate_key_set(groups_, obtain_phrase(phrase_));
+                                        : key_set_from_phrase(groups_, obtain_phrase(phrase_));
         AtomicOutput output(output_, false);
         Progress progress(!quiet_, input.regular_size());
         const FastEncryptor engine(*C);

@@ -7,6 +7,7 @@
 #include "cli/atomic_output.h"
 #include "cli/byte_streams.h"
 #include "cli/failures.h"
+#include "cipher/key_set_from_phrase.h"
 #include "cli/phrase_options.h"
 #include "keystore/key_files.h"
 
@@ -55,7 +56,7 @@ class KeygenCommand : public Command {
         if (one_file(private_key_, public_key_)) {
             throw UsageFailure("the public and the private key cannot go to one file");
         }
-        const std::unique_ptr<Crypto> C = generate_key_set(groups_, obtain_phrase(phrase_));
+        const std::unique_ptr<Crypto> C = key_set_from_phrase(groups_, obtain_phrase(phrase_));
         AtomicOutput public_file(public_key_, false);
         if (!write_public_key(public_file.stream(), *C)) {
             fail_with_errno("cannot write " + public_file.name());

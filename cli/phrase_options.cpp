@@ -11,7 +11,6 @@
 #include "blockio/named_file.h"
 #include "cli/failures.h"
 #include "cli/terminal_prompt.h"
-#include "random/key_phrase_source.h"
 
 namespace tembris {
 
@@ -135,22 +134,6 @@ std::string obtain_phrase(const PhraseOptions& options) {
         throw WorkFailure("the key phrase is empty");
     }
     return phrase;
-}
-
-namespace {
-KeySetSource key_set_source = nullptr;
-}  // namespace
-
-void set_key_set_source(KeySetSource source) { key_set_source = source; }
-
-std::unique_ptr<Crypto> generate_key_set(int groups, const std::string& phrase) {
-    if (key_set_source != nullptr) {
-        return key_set_source(groups, phrase);
-    }
-    auto C = std::make_unique<Crypto>(static_cast<int16_t>(bits_per_group * groups));
-    new_randomize(phrase.c_str());
-    C->GENERATE();
-    return C;
 }
 
 }  // namespace tembris

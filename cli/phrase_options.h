@@ -5,13 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "cipher/crypto.h"
+#include "cipher/group_count.h"
 
 namespace tembris {
-
-constexpr int fewest_groups = 1;
-constexpr int most_groups = 5;
-constexpr int bits_per_group = 24;
 
 // At most one of the three sources; with none, the phrase is asked for on the terminal.
 struct PhraseOptions {
@@ -44,15 +40,5 @@ void add_phrase_options(CLI::App& command, PhraseOptions& options);
 // when none is given and there is no terminal; a work failure when the source cannot be
 // read or the phrase is empty.
 std::string obtain_phrase(const PhraseOptions& options);
-
-// The key set that the dialogue generates for this count and phrase (its first 254
-// bytes count; a zero byte ends it, as it ends a typed line passed on to the source).
-std::unique_ptr<Crypto> generate_key_set(int groups, const std::string& phrase);
-
-// A harness that runs many commands in one process may hand out key sets faster than
-// generating each anew (a count and phrase always give the same keys); null, the
-// default, generates.
-using KeySetSource = std::unique_ptr<Crypto> (*)(int groups, const std::string& phrase);
-void set_key_set_source(KeySetSource source);
 
 }  // namespace tembris

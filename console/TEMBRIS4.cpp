@@ -5,17 +5,14 @@
 #include <string>
 
 #include "cipher/crypto.h"
-#include "platform/console_input.h"
+#include "cipher/group_count.h"
+#include "cipher/key_set_from_phrase.h"
 #include "keystore/key_files.h"
-#include "random/key_phrase_source.h"
+#include "platform/console_input.h"
 
 namespace tembris {
 
 namespace {
-constexpr int16_t BITS_PER_GROUP = 24;
-constexpr int16_t FEWEST_GROUPS = 1;
-constexpr int16_t MOST_GROUPS = 5;
-
 void write_banner() {
     std::fputs("\n\n", stdout);
     std::fputs("Welcome to the wonderful world of TEMBRIS!\n\n", stdout);
@@ -59,7 +56,7 @@ int16_t ask_group_count() {
             answer = read_line_or_end();
         } while (answer.empty());
         const int16_t count = count_of(answer);
-        if (count >= FEWEST_GROUPS && count <= MOST_GROUPS) {
+        if (is_group_count(count)) {
             return count;
         }
         std::fputs("Please enter a count from 1 to 5\n", stdout);
@@ -80,14 +77,13 @@ void write_menu() {
 }  // namespace
 
 int16_t old_main() {
-    const auto specified_block_length = static_cast<int16_t>(BITS_PER_GROUP * ask_group_count());
+    const int16_t specified_block_length = block_length_of(ask_group_count());
     Crypto C(specified_block_length);
 
     prompt("\nPlease enter your key (seed) phrase (in one line)\n");
     // An empty line is the empty phrase: key generation refuses it at its first draw.
     const std::string answer = read_line_or_end();
-    new_randomize(answer.c_str());
-    C.GENERATE();
+    generate_from_phrase(C, answer.c_str());
 
     for (;;) {
         write_menu();

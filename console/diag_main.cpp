@@ -2,7 +2,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "cipher/group_count.h"
 #include "console/diagnostics.h"
 
 #ifndef TEMBRIS_VERSION
@@ -11,16 +13,13 @@
 
 namespace {
 
-// The block lengths the dialogue builds; the engine's matrices are laid out for them.
-bool block_length_of(const char* text, int16_t& bits) {
-    struct Length {
-        const char* text;
-        int16_t bits;
-    };
-    static const Length lengths[] = {{"24", 24}, {"48", 48}, {"72", 72}, {"96", 96}, {"120", 120}};
-    for (const Length& length : lengths) {
-        if (std::strcmp(text, length.text) == 0) {
-            bits = length.bits;
+// The block lengths the dialogue builds (the engine's matrices are laid out for them),
+// written in decimal digits alone: "48" and nothing else, not "048" or "48x".
+bool bits_of(const char* text, int16_t& bits) {
+    for (int groups = tembris::fewest_groups; groups <= tembris::most_groups; ++groups) {
+        const int16_t length = tembris::block_length_of(groups);
+        if (std::strcmp(text, std::to_string(length).c_str()) == 0) {
+            bits = length;
             return true;
         }
     }
@@ -43,7 +42,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     int16_t bits = 0;
-    if (argc != 3 || !block_length_of(argv[2], bits)) {
+    if (argc != 3 || !bits_of(argv[2], bits)) {
         return usage();
     }
     if (std::strcmp(argv[1], "show") == 0) {

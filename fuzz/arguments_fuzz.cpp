@@ -7,15 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "bitmatrix/matrix_ops.h"
 #include "cli/cli_main.h"
-#include "cli/phrase_options.h"
 #include "cli/terminal_prompt.h"
 #include "fuzz/dialogue_fuzz.h"
 #include "fuzz/process_end_throws.h"
@@ -30,46 +27,6 @@ void require(bool holds) {
     if (!holds) {
         std::abort();
     }
-}
-
-std::vector<BitMatrix*> key_matrices(const Crypto& C) {
-    return {C.public_key_K,
-            C.key_M,
-            C.key_M_inverse,
-            C.replacement_rows,
-            C.key_T_with_noise,
-            C.key_T_replaced,
-            C.key_T_to_be_jumbled,
-            C.key_Jumble,
-            C.key_I,
-            C.A,
-            C.A_inverse,
-            C.A_expanded,
-            C.B};
-}
-
-// A fresh copy of a kept key set; the kept ones are generated once.
-std::unique_ptr<Crypto> kept_key_set(int groups, const std::string& phrase) {
-    static std::map<std::pair<int, std::string>, std::unique_ptr<Crypto>> kept;
-    auto& original = kept[{groups, phrase}];
-    if (!original) {
-        if (kept.size() > 256) {
-            kept.clear();
-            return kept_key_set(groups, phrase);
-        }
-        original = std::make_unique<Crypto>(static_cast<int16_t>(bits_per_group * groups));
-        set_key_set_source(nullptr);
-        std::unique_ptr<Crypto> made = generate_key_set(groups, phrase);
-        set_key_set_source(kept_key_set);
-        original.swap(made);
-    }
-    auto copy = std::make_unique<Crypto>(original->unpadded_length);
-    const std::vector<BitMatrix*> from = key_matrices(*original);
-    const std::vector<BitMatrix*> to = key_matrices(*copy);
-    for (size_t i = 0; i < from.size(); ++i) {
-        copy_matrix_matrix(*to[i], *from[i]);
-    }
-    return copy;
 }
 
 // Declared once, as the program declares it; every run starts from the defaults.
@@ -150,7 +107,6 @@ bool names_an_output(const std::vector<std::string>& arguments) {
 void prepare_arguments_runs() {
     enter_scratch_folder();
     set_terminal_name("/nonexistent/terminal");
-    set_key_set_source(kept_key_set);
     ::setenv("TEMBRIS_FUZZ_PHRASE", phrase_of(3).c_str(), 1);
     lay_out_all();
 }

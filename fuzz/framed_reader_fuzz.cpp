@@ -14,6 +14,7 @@
 #include "cli/block_pumps.h"
 #include "cli/failures.h"
 #include "cli/framed_reader.h"
+#include "cipher/key_set_from_phrase.h"
 #include "cli/phrase_options.h"
 #include "fuzz/memory_file.h"
 
@@ -38,7 +39,7 @@ const KeySet& key_set(int groups) {
     KeySet& set = sets[static_cast<size_t>(groups - 1)];
     if (!set.C) {
         set.C =
-            generate_key_set(groups, "a phrase for the framed reader " + std::to_string(groups));
+            key_set_from_phrase(groups, "a phrase for the framed reader " + std::to_string(groups));
         set.encryptor = std::make_unique<FastEncryptor>(*set.C);
         set.decryptor = std::make_unique<FastDecryptor>(*set.C);
     }

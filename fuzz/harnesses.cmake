@@ -14,12 +14,11 @@ target_include_directories(tembris_fuzz_harness PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(tembris_fuzz_harness PUBLIC tembris_console)
 target_compile_definitions(tembris_fuzz_harness PRIVATE
   TEMBRIS_FUZZ_VECTORS="${PROJECT_SOURCE_DIR}/tests/data/vectors")
-# Calls the product makes are wrapped by the linker: key generation goes through
-# fuzz/shared_key_sets.cpp (one generation per group count and phrase, copied into later
-# runs), the streams of E and D through fuzz/small_stream_buffers.cpp and the builders of
-# their block tables through fuzz/shared_block_tables.cpp (one build per key).
+# Key generation from a phrase goes through fuzz/shared_key_sets.cpp, which installs itself
+# (one generation per group count and phrase, copied into later runs). Calls the product
+# makes are wrapped by the linker: the streams of E and D through fuzz/small_stream_buffers.cpp
+# and the builders of their block tables through fuzz/shared_block_tables.cpp (one build per key).
 target_link_options(tembris_fuzz_harness INTERFACE
-  -Wl,--wrap=_ZN7tembris13new_randomizeEPKc -Wl,--wrap=_ZN7tembris6Crypto8GENERATEEv
   -Wl,--wrap=_ZN7tembris19fast_encrypt_streamERNS_6CryptoEP8_IO_FILES3_m
   -Wl,--wrap=_ZN7tembris19fast_decrypt_streamERNS_6CryptoEP8_IO_FILES3_m
   -Wl,--wrap=_ZN7tembris13FastEncryptorC1ERKNS_6CryptoE

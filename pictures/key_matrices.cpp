@@ -1,64 +1,95 @@
 // The key matrices of a key set by name, in the order key generation builds them.
 #include "pictures/key_matrices.h"
 
-#include <array>
+#include <vector>
+
+#include "cipher/key_set_matrices.h"
 
 namespace tembris {
 
 namespace {
 
-const std::array<KeyMatrix, 13> kKeyMatrices = {{
-    {"key_Jumble", &Crypto::key_Jumble,
+// What each key matrix does, as the pictures and the report page explain it.
+struct Description {
+    std::string_view name;
+    std::string_view role;
+};
+
+constexpr Description descriptions[] = {
+    {"key_Jumble",
      "The secret permutation of the L/2 row groups, drawn first. Row i holds one 16-bit "
      "number J[i], least significant bit on the left: row group J[i] of key_T_to_be_jumbled "
      "becomes row group i of the public key."},
-    {"replacement_rows", &Crypto::replacement_rows,
+    {"replacement_rows",
      "Random rows, the same four times in each row group, drawn so that the groups XOR to "
      "zero word by word. Any choice of one row from every group cancels, so they disguise the "
      "code matrix without changing a single ciphertext."},
-    {"key_M", &Crypto::key_M,
+    {"key_M",
      "A secret random invertible L \u00d7 L matrix. Multiplying by it mixes the columns of the "
      "code matrix so that the public key looks random."},
-    {"key_M_inverse", &Crypto::key_M_inverse,
+    {"key_M_inverse",
      "The inverse of key_M, drawn with it. Decryption multiplies every ciphertext block by it "
      "first."},
-    {"key_I", &Crypto::key_I,
+    {"key_I",
      "key_M times key_M_inverse: the identity matrix, made as a check that the pair is "
      "right."},
-    {"B", &Crypto::B,
+    {"B",
      "The noisy code block. Row group t reads (1,0,0), (0,1,0), (0,0,1) and (1,1,1) on column "
      "triple t (columns t, a + t, 2a + t), is zero on every earlier triple and carries random "
      "noise on the later ones: the staircase that lets decryption peel a block one triple at "
      "a time."},
-    {"A", &Crypto::A,
+    {"A",
      "The secret inner invertible a \u00d7 a matrix (a = P/3). It scrambles the bit pairs that "
      "the last third of the row groups carry."},
-    {"A_inverse", &Crypto::A_inverse,
+    {"A_inverse",
      "The inverse of A. Decryption multiplies the collected inner vector X by it."},
-    {"A_expanded", &Crypto::A_expanded,
+    {"A_expanded",
      "A spread into row groups: in group g the row for the pair (1,0) holds row 2g of A, the "
      "row for (0,1) row 2g + 1, the row for (1,1) their XOR, each tripled onto the three slots "
      "of every column triple; the row for (0,0) is zero."},
-    {"key_T_with_noise", &Crypto::key_T_with_noise,
+    {"key_T_with_noise",
      "The secret code matrix: B in its first 4P/3 rows over A_expanded in the rest. Decryption "
      "removes one of its rows for every column triple it decodes."},
-    {"key_T_replaced", &Crypto::key_T_replaced,
+    {"key_T_replaced",
      "replacement_rows XOR key_T_with_noise: the code matrix with the cancelling rows laid "
      "over it."},
-    {"key_T_to_be_jumbled", &Crypto::key_T_to_be_jumbled,
+    {"key_T_to_be_jumbled",
      "key_T_replaced times key_M: the code with its columns mixed, before its row groups are "
      "put in the jumbled order."},
-    {"public_key_K", &Crypto::public_key_K,
+    {"public_key_K",
      "The public key: row group i is row group J[i] of key_T_to_be_jumbled. Encrypting a block "
      "XORs one row of every row group, chosen by the block's bit pairs."},
-}};
+};
+
+std::string_view description_of(std::string_view name) {
+    for (const Description& d : descriptions) {
+        if (d.name == name) {
+            return d.role;
+        }
+    }
+    return {};
+}
+
+// The key matrices of the key set's table, in its order, each with its description.
+const std::vector<KeyMatrix>& table() {
+    static const std::vector<KeyMatrix> keys = [] {
+        std::vector<KeyMatrix> made;
+        for (const KeySetMatrix& m : key_set_matrices()) {
+            if (m.role == MatrixRole::key) {
+                made.push_back({m.name, m.member, description_of(m.name)});
+            }
+        }
+        return made;
+    }();
+    return keys;
+}
 
 }  // namespace
 
-std::span<const KeyMatrix> key_matrices() { return kKeyMatrices; }
+std::span<const KeyMatrix> key_matrices() { return table(); }
 
 const BitMatrix* key_matrix(const Crypto& C, std::string_view name) {
-    for (const KeyMatrix& k : kKeyMatrices) {
+    for (const KeyMatrix& k : table()) {
         if (k.name == name) {
             return C.*k.member;
         }
