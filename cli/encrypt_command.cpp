@@ -22,7 +22,7 @@ class EncryptCommand : public Command {
             "Encrypt IN (standard input when omitted or '-') with the key set of a group count "
             "and key phrase, or with a public-key file and no phrase");
         groups_option_ = add_group_option(*command, groups_);
-        add_phrase_options(*command, phrase_);
+        add_phrase_options(*command, phrase_, PhrasePrompt::twice);
         key_option_ = command
                           ->add_option("-k,--public-key", public_key_,
                                        "Encrypt with this public-key file (as S writes it)")

@@ -23,7 +23,7 @@ class KeygenCommand : public Command {
             "Write the public-key file of the key set of a group count and key phrase (the "
             "same bytes as the dialogue's S), and optionally its private-key file");
         add_group_option(*command, groups_)->required();
-        add_phrase_options(*command, phrase_);
+        add_phrase_options(*command, phrase_, PhrasePrompt::twice);
         command
             ->add_option("-o,--output", public_key_,
                          "Write the public key to PUBLIC_KEY ('-' is standard output)")

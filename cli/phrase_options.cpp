@@ -80,7 +80,8 @@ CLI::Option* add_group_option(CLI::App& command, int& groups) {
         ->type_name("N");
 }
 
-void add_phrase_options(CLI::App& command, PhraseOptions& options) {
+void add_phrase_options(CLI::App& command, PhraseOptions& options, PhrasePrompt prompt) {
+    options.prompt = prompt;
     options.file_option =
         command
             .add_option("--phrase-file", options.file,
@@ -127,11 +128,23 @@ std::string obtain_phrase(const PhraseOptions& options) {
                 "--phrase-fd or --phrase-env");
         }
         phrase = *typed;
+        if (options.prompt == PhrasePrompt::twice && !phrase.empty()) {
+            const std::optional<std::string> again = ask_on_terminal("Same key phrase again: ");
+            if (!again || *again != phrase) {
+                throw WorkFailure("the two phrases differ");
+            }
+        }
     }
     // The key-phrase source takes the phrase up to its first zero byte, as the dialogue
     // passes on a typed line; one that is empty there cannot make a key set.
     if (std::strlen(phrase.c_str()) == 0) {
         throw WorkFailure("the key phrase is empty");
+    }
+    if (std::strlen(phrase.c_str()) > static_cast<size_t>(key_phrase_bytes_kept)) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "tembris: warning: only the first %d bytes of the key phrase count\n",
+                     static_cast<int>(key_phrase_bytes_kept));
+        std::fflush(stderr);
     }
     return phrase;
 }

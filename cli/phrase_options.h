@@ -9,6 +9,10 @@
 
 namespace tembris {
 
+// How often the terminal asks: twice where a typo would make keys nobody can rebuild
+// (new keys, new ciphertext), once where a wrong phrase only fails.
+enum class PhrasePrompt { once, twice };
+
 // At most one of the three sources; with none, the phrase is asked for on the terminal.
 struct PhraseOptions {
     std::string file;  // --phrase-file: its first line; "-" is standard input
@@ -17,6 +21,7 @@ struct PhraseOptions {
     CLI::Option* file_option = nullptr;
     CLI::Option* fd_option = nullptr;
     CLI::Option* env_option = nullptr;
+    PhrasePrompt prompt = PhrasePrompt::once;
 
     void reset() {
         file.clear();
@@ -33,12 +38,16 @@ struct PhraseOptions {
 // -g N / --groups N, checked to lie in 1 ... 5.
 CLI::Option* add_group_option(CLI::App& command, int& groups);
 
-// --phrase-file, --phrase-fd, --phrase-env, each excluding the others.
-void add_phrase_options(CLI::App& command, PhraseOptions& options);
+// --phrase-file, --phrase-fd, --phrase-env, each excluding the others; `prompt` says how
+// often the terminal asks when none is given.
+void add_phrase_options(CLI::App& command, PhraseOptions& options,
+                        PhrasePrompt prompt = PhrasePrompt::once);
 
-// The phrase from the source given, or from the terminal with echo off. A usage failure
-// when none is given and there is no terminal; a work failure when the source cannot be
-// read or the phrase is empty.
+// The phrase from the source given, or from the terminal with echo off (asked again to
+// confirm when the options say twice). A usage failure when none is given and there is no
+// terminal; a work failure when the source cannot be read, the two typed phrases differ or
+// the phrase is empty. A phrase longer than the bytes that count gives one warning line on
+// the error stream, and is returned whole.
 std::string obtain_phrase(const PhraseOptions& options);
 
 }  // namespace tembris

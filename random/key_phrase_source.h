@@ -7,6 +7,9 @@
 
 namespace tembris {
 
+// How many bytes of a key phrase count: the rest never reaches the key set.
+constexpr int16_t key_phrase_bytes_kept = 254;
+
 // Copies at most 254 bytes of the zero-terminated phrase, hashes them into the seed of
 // the library generator and puts the cursor back to the start of the phrase.
 void new_randomize(const char* key_phrase);

@@ -117,21 +117,54 @@ TEST(cli_keys_test, every_phrase_source_gives_the_same_keys) {
     ::unsetenv("TEMBRIS_TEST_PHRASE");
 }
 
-TEST(cli_keys_test, only_the_first_254_bytes_of_a_long_phrase_count) {
+TEST(cli_keys_test, only_the_first_254_bytes_of_a_long_phrase_count_and_a_warning_says_so) {
     ScratchFolder f;
     std::string phrase(254, ' ');
     for (size_t i = 0; i < phrase.size(); ++i) {
         phrase[i] = static_cast<char>('a' + i % 26);
     }
+    const std::string longer = phrase + "and much more after the limit";
     write_file(f / "short", phrase + "\n");
-    write_file(f / "long", phrase + "and much more after the limit\n");
+    write_file(f / "long", longer + "\n");
+    write_file(f / "one more", phrase + "X\n");
     write_file(f / "other", phrase.substr(0, 253) + "\n");
     const ProgramResult short_key = public_key_from({"--phrase-file", "short"}, f.path());
-    const ProgramResult long_key = public_key_from({"--phrase-file", "long"}, f.path());
     const ProgramResult other_key = public_key_from({"--phrase-file", "other"}, f.path());
     ASSERT_EQ(short_key.status, 0);
-    EXPECT_TRUE(short_key.out == long_key.out);
+    EXPECT_EQ(short_key.err, "");  // 254 bytes exactly: all of it counts
     EXPECT_FALSE(short_key.out == other_key.out);
+    EXPECT_EQ(other_key.err, "");
+
+    const std::string warning =
+        "tembris: warning: only the first 254 bytes of the key phrase count\n";
+    const int fd = ::open((f / "long").c_str(), O_RDONLY);  // inherited by the program
+    ASSERT_GE(fd, 0);
+    ::setenv("TEMBRIS_TEST_PHRASE", longer.c_str(), 1);
+    const std::vector<std::vector<std::string>> sources = {
+        {"--phrase-file", "long"},
+        {"--phrase-file", "one more"},
+        {"--phrase-fd", std::to_string(fd)},
+        {"--phrase-env", "TEMBRIS_TEST_PHRASE"},
+    };
+    for (const auto& source : sources) {
+        const ProgramResult r = public_key_from(source, f.path());
+        EXPECT_EQ(r.status, 0) << source[1];
+        EXPECT_EQ(r.err, warning) << source[1];
+        EXPECT_TRUE(r.out == short_key.out) << source[1];
+    }
+    // The command goes on after the warning: an encryption with the long phrase is the one
+    // made with its first 254 bytes.
+    write_file(f / "plain", "a few bytes of plaintext");
+    const ProgramResult long_cipher = tembris_cli(
+        {"encrypt", "--raw", "-g", "1", "--phrase-file", "long", "-o", "c1", "plain"}, f.path());
+    const ProgramResult short_cipher = tembris_cli(
+        {"encrypt", "--raw", "-g", "1", "--phrase-file", "short", "-o", "c2", "plain"}, f.path());
+    EXPECT_EQ(long_cipher.status, 0);
+    EXPECT_EQ(long_cipher.err, warning);
+    EXPECT_EQ(short_cipher.err, "");
+    EXPECT_EQ(read_file(f / "c1"), read_file(f / "c2"));
+    ::close(fd);
+    ::unsetenv("TEMBRIS_TEST_PHRASE");
 }
 
 TEST(cli_keys_test, an_empty_or_missing_phrase_fails_with_status_1) {

@@ -12,20 +12,94 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(cli_terminal_test, the_phrase_is_asked_on_the_terminal_and_never_shown) {
-    ScratchFolder f;
+// A run that types `first` at the prompt, and `second` when asked again.
+TerminalRun typing(const fs::path& folder, std::vector<std::string> arguments,
+                   const std::string& first, const std::string& second = "") {
     TerminalRun run;
-    run.arguments = {"keygen", "-g", "2", "-o", "key.pub"};
-    run.folder = f.path();
+    run.arguments = std::move(arguments);
+    run.folder = folder;
     run.wait_for = "Key phrase: ";
-    run.typed = vector_phrase(2) + "\n";
-    const TerminalResult r = run_on_terminal(run);
-    EXPECT_EQ(r.status, 0) << r.err;
-    // The prompt, then only the line end the program gives back for the unechoed one.
-    EXPECT_EQ(r.screen, "Key phrase: \r\n");
-    EXPECT_EQ(r.out + r.err, "");
+    run.typed = first;
+    if (!second.empty()) run.then = {{"Same key phrase again: ", second}};
+    return run;
+}
+
+const std::string asked_twice = "Key phrase: \r\nSame key phrase again: \r\n";
+
+TEST(cli_terminal_test, new_keys_ask_for_the_phrase_twice_and_never_show_it) {
+    ScratchFolder f;
+    const std::string typed = vector_phrase(2) + "\n";
+    const TerminalResult keygen = run_on_terminal(
+        typing(f.path(), {"keygen", "-g", "2", "-o", "key.pub", "--private-key-out", "key.priv"},
+               typed, typed));
+    EXPECT_EQ(keygen.status, 0) << keygen.err;
+    // The prompts, then only the line ends the program gives back for the unechoed ones.
+    EXPECT_EQ(keygen.screen, asked_twice);
+    EXPECT_EQ(keygen.out + keygen.err, "");
     EXPECT_TRUE(read_file(f / "key.pub") == g_vector(2, "pub"));
-    EXPECT_TRUE(r.echo_after);
+    EXPECT_TRUE(read_file(f / "key.priv") == g_vector(2, "priv"));
+    EXPECT_TRUE(keygen.echo_after);
+
+    const TerminalResult encrypt = run_on_terminal(typing(
+        f.path(), {"encrypt", "--raw", "-g", "2", "-o", "sealed", vector_path("sample.plain")},
+        typed, typed));
+    EXPECT_EQ(encrypt.status, 0) << encrypt.err;
+    EXPECT_EQ(encrypt.screen, asked_twice);
+    EXPECT_EQ(encrypt.out + encrypt.err, "");
+    EXPECT_TRUE(read_file(f / "sealed") == g_vector(2, "cipher"));
+}
+
+TEST(cli_terminal_test, two_different_phrases_write_nothing_and_fail_with_status_1) {
+    ScratchFolder f;
+    const std::string typed = vector_phrase(1) + "\n";
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"keygen", "-g", "1", "-o", "key.pub", "--private-key-out", "key.priv"},
+             {"encrypt", "-g", "1", "-o", "sealed", vector_path("sample.plain")},
+             {"encrypt", "--raw", "-g", "1", "-o", "sealed", vector_path("sample.plain")},
+         }) {
+        // A typo, and a phrase that differs only after the bytes that count.
+        for (const std::string& second : {vector_phrase(1) + "s\n", std::string(300, 'p') + "\n"}) {
+            const std::string first = second[0] == 'p' ? std::string(300, 'p') + "q\n" : typed;
+            const TerminalResult r = run_on_terminal(typing(f.path(), arguments, first, second));
+            EXPECT_EQ(r.status, 1) << arguments[0];
+            EXPECT_EQ(r.err, "tembris: the two phrases differ\n");
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.screen, asked_twice);
+            EXPECT_TRUE(r.echo_after);
+            EXPECT_EQ(folder_names(f.path()), std::vector<std::string>{}) << arguments[0];
+        }
+    }
+}
+
+TEST(cli_terminal_test, decrypt_show_and_report_ask_once) {
+    ScratchFolder f;
+    const std::string typed = vector_phrase(1) + "\n";
+    for (const auto& arguments : std::vector<std::vector<std::string>>{
+             {"decrypt", "--raw", "-g", "1", "-o", "plain", vector_path("g1.cipher")},
+             {"show", "-g", "1", "-o", "matrices", "key_M"},
+             {"report", "-g", "1", "-o", "report.html"},
+         }) {
+        const TerminalResult r = run_on_terminal(typing(f.path(), arguments, typed));
+        EXPECT_EQ(r.status, 0) << arguments[0] << ": " << r.err;
+        EXPECT_EQ(r.screen, "Key phrase: \r\n") << arguments[0];
+        EXPECT_EQ(r.out + r.err, "");
+    }
+    EXPECT_TRUE(read_file(f / "plain") == g_vector(1, "decrypted"));
+}
+
+TEST(cli_terminal_test, a_typed_phrase_longer_than_254_bytes_is_warned_of_once) {
+    ScratchFolder f;
+    const std::string kept(254, 'k');
+    const TerminalResult longer =
+        run_on_terminal(typing(f.path(), {"keygen", "-g", "1", "-o", "long.pub"},
+                               kept + "and more\n", kept + "and more\n"));
+    EXPECT_EQ(longer.status, 0);
+    EXPECT_EQ(longer.err, "tembris: warning: only the first 254 bytes of the key phrase count\n");
+    const TerminalResult exact = run_on_terminal(
+        typing(f.path(), {"keygen", "-g", "1", "-o", "exact.pub"}, kept + "\n", kept + "\n"));
+    EXPECT_EQ(exact.status, 0);
+    EXPECT_EQ(exact.err, "");
+    EXPECT_TRUE(read_file(f / "long.pub") == read_file(f / "exact.pub"));
 }
 
 TEST(cli_terminal_test, an_empty_answer_is_the_empty_phrase) {

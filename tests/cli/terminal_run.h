@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "program_run.h"
@@ -30,6 +31,8 @@ struct TerminalRun {
     std::string input;
     std::string wait_for;  // typed is sent once the terminal has shown this
     std::string typed;
+    // Further texts to wait for and answers to type, in order, after the first.
+    std::vector<std::pair<std::string, std::string>> then;
     // Called in the parent once the child runs; may feed `input` slowly through a pipe.
     std::function<void(int pipe_to_stdin)> feeder;
 };
@@ -85,7 +88,11 @@ inline TerminalResult run_on_terminal(const TerminalRun& run, int seconds = 60) 
         run.feeder(feed[1]);
         ::close(feed[1]);
     }
-    bool typed = run.wait_for.empty() && run.typed.empty();
+    std::vector<std::pair<std::string, std::string>> answers;
+    if (!run.wait_for.empty() || !run.typed.empty()) answers.emplace_back(run.wait_for, run.typed);
+    answers.insert(answers.end(), run.then.begin(), run.then.end());
+    size_t answered = 0;
+    size_t seen_up_to = 0;  // each text is looked for after the one before it
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     int wstatus = 0;
     bool exited = false;
@@ -96,9 +103,13 @@ inline TerminalResult run_on_terminal(const TerminalRun& run, int seconds = 60) 
             const ssize_t n = ::read(master, buffer, sizeof buffer);
             if (n > 0) result.screen.append(buffer, static_cast<size_t>(n));
         }
-        if (!typed && result.screen.find(run.wait_for) != std::string::npos) {
-            (void)!::write(master, run.typed.data(), run.typed.size());
-            typed = true;
+        while (answered < answers.size()) {
+            const auto& [wait_for, typed] = answers[answered];
+            const size_t at = result.screen.find(wait_for, seen_up_to);
+            if (at == std::string::npos) break;
+            (void)!::write(master, typed.data(), typed.size());
+            seen_up_to = at + wait_for.size();
+            ++answered;
         }
         if (!exited && ::waitpid(pid, &wstatus, WNOHANG) == pid) {
             exited = true;

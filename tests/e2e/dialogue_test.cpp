@@ -121,6 +121,7 @@ TEST(dialogue_test, a_phrase_line_longer_than_the_buffer_keeps_its_first_254_byt
     const ProgramResult longer = run_tembris("1\n" + kept + std::string(400, 'Q') + "\nL\nX\n");
     const ProgramResult shorter = run_tembris("1\n" + kept.substr(0, 253) + "\nL\nX\n");
     EXPECT_EQ(longer.out, whole.out);
+    EXPECT_EQ(longer.err, "");  // the dialogue cuts the phrase silently
     EXPECT_NE(shorter.out, whole.out);
     // One look and two menus: nothing of the long line reached the menu.
     EXPECT_EQ(longer.out.size(), whole.out.size());
