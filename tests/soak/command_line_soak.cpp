@@ -57,7 +57,11 @@ struct Run {
     std::string input;                   // standard input
     std::string env;                     // "NAME=VALUE" given to this run alone, or empty
     std::string output;                  // the -o target, or empty for standard output
+    bool long_phrase = false;            // the phrase given is longer than the bytes that count
 };
+
+const std::string long_phrase_warning =
+    "tembris: warning: only the first 254 bytes of the key phrase count\n";
 
 size_t block_bytes(int groups) { return static_cast<size_t>(3 * groups); }
 
@@ -236,6 +240,7 @@ class CommandLineSession {
             }
         }
         run.arguments.insert(run.arguments.end(), {"-g", std::to_string(id.groups)});
+        run.long_phrase = id.phrase.size() > phrase_bytes_used;
         size_t way = pick(input_free ? 4 : 2);
         if (way == 1 && files.empty()) {
             way = 0;
@@ -288,7 +293,7 @@ class CommandLineSession {
             arguments.insert(arguments.begin(), {run.env, TEMBRIS_BIN});
             program = "/usr/bin/env";
         }
-        const ProgramResult r = run_program(program, arguments, run.input, folder_, RUN_SECONDS);
+        ProgramResult r = run_program(program, arguments, run.input, folder_, RUN_SECONDS);
 
         std::string what;
         for (const std::string& a : run.arguments) {
@@ -310,6 +315,18 @@ class CommandLineSession {
             }
         }
         const bool succeeded = r.status == 0;
+        // A long phrase is warned of once it is read: before whatever else the run says, and
+        // always on a success.
+        const bool warned = r.err.starts_with(long_phrase_warning);
+        if (warned && !run.long_phrase) {
+            return fail("a warning of a long phrase, for a phrase that is not long");
+        }
+        if (!warned && run.long_phrase && succeeded) {
+            return fail("no warning of the long phrase");
+        }
+        if (warned) {
+            r.err.erase(0, long_phrase_warning.size());
+        }
         if (succeeded && (expected.status == 0 || expected.either)) {
             if (!r.err.empty()) {
                 return fail("a success wrote to the error stream");
