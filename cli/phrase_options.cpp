@@ -11,6 +11,7 @@
 #include "blockio/named_file.h"
 #include "cli/failures.h"
 #include "cli/terminal_prompt.h"
+#include "random/key_phrase_source.h"
 
 namespace tembris {
 
