@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "cipher/pair_mapping.h"
+#include "cryptanalysis/peeling_chain.h"
+#include "pictures/attack_section.h"
 #include "pictures/key_matrices.h"
 #include "pictures/matrix_svg.h"
 
@@ -97,7 +99,8 @@ void append_contents(std::string& out, const WorkedBlock& worked) {
             out += ", <a href=\"#peeling\">the peeling</a>";
         }
     }
-    out += ".</p></nav>\n";
+    out += ".<br><a href=\"#attack\">The attack</a>: the same block from the public key "
+           "alone.</p></nav>\n";
 }
 
 void append_key_set(std::string& out, const Crypto& C) {
@@ -222,6 +225,15 @@ std::string report_page(const Crypto& C, const WorkedBlock& worked) {
     append_contents(out, worked);
     append_key_set(out, C);
     append_worked_block(out, C, worked);
+    // The attack reuses the pictures of public_key_K and encrypted_text above.
+    const std::optional<PeelingChain> chain = PeelingChain::find(*C.public_key_K);
+    AttackSectionInput attack;
+    attack.chain = chain ? &*chain : nullptr;
+    attack.public_key_K = C.public_key_K;
+    attack.encrypted_text = worked.vector("encrypted_text");
+    attack.block = worked.block();
+    attack.key_set = &C;
+    out += attack_section(attack);
     out += "</body>\n</html>\n";
     return out;
 }
