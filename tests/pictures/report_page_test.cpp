@@ -70,7 +70,8 @@ TEST_P(report_page_test, page_is_self_contained_and_says_what_it_holds) {
         EXPECT_NE(page.find(" id=\"" + target.substr(1) + "\""), std::string::npos) << target;
         EXPECT_TRUE(targets.insert(target).second) << target;
     }
-    EXPECT_EQ(targets.size(), 13u + 10u + 2u);
+    // The key matrices, the vectors, the selected rows and the peeling, and the attack.
+    EXPECT_EQ(targets.size(), 13u + 10u + 2u + 1u);
     const std::string groups = std::to_string(GetParam());
     const std::string L = std::to_string(24 * GetParam());
     EXPECT_NE(page.find("Group count <strong data-groups=\"" + groups + "\">" + groups +
