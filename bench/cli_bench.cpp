@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "blockio/block_streams.h"
+#include "blockio/file_pumps.h"
 #include "cipher/crypto.h"
 #include "cipher/fast_decryption.h"
 #include "cipher/fast_encryption.h"
@@ -114,8 +114,8 @@ void dialogue_stream(benchmark::State& state, bool encrypting) {
     for (auto _ : state) {
         std::vector<uint8_t>& bytes = encrypting ? s.plain : s.framed;
         std::FILE* in = ::fmemopen(bytes.data(), bytes.size(), "rb");
-        const StreamResult r =
-            encrypting ? fast_encrypt_stream(*s.C, in, out) : fast_decrypt_stream(*s.C, in, out);
+        const PumpResult r =
+            encrypting ? pump_encryption(*s.C, in, out) : pump_decryption(*s.C, in, out);
         std::fclose(in);
         benchmark::DoNotOptimize(r.write_ok);
     }

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "cli/byte_streams.h"
+#include "blockio/block_pump.h"
 
 namespace tembris {
 

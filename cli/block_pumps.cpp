@@ -1,95 +1,79 @@
-// Raw and framed block loops over whole buffers.
+// Raw and framed pumps of the command line over the one block pump.
 #include "cli/block_pumps.h"
 
-#include <cstring>
-#include <memory>
+#include <zlib.h>
 
-#include "blockio/block_streams.h"
 #include "blockio/framed_format.h"
-#include "blockio/page_buffer.h"
-#include "cipher/fast_decryption.h"
-#include "cipher/fast_encryption.h"
+#include "blockio/table_operations.h"
 #include "cli/framed_crc.h"
 
 namespace tembris {
 
 namespace {
 
-size_t whole_blocks(size_t bytes, size_t block_bytes) {
-    return (bytes + block_bytes - 1) / block_bytes;
+PumpOptions raw_options(const PumpOptions& options) {
+    PumpOptions raw;
+    raw.jobs = options.jobs;
+    raw.buffer_bytes = options.buffer_bytes;
+    return raw;
 }
 
-// The raw loop of both directions: whole buffers of blocks, the last one completed with
-// zero bytes, each transformed in place by `transform(blocks, count)` and written.
-template <typename Transform>
-void pump_raw(size_t bb, InputFile& input, ByteSink& output, Progress& progress,
-              size_t buffer_bytes, Transform transform) {
-    const size_t size = stream_buffer_capacity(bb, buffer_bytes);
-    PageBuffer buffer(size);
-    uint64_t done = 0;
-    for (;;) {
-        const size_t n = input.read(buffer.data(), size);
-        if (n == 0) {
-            break;
-        }
-        const size_t blocks = whole_blocks(n, bb);
-        std::memset(buffer.data() + n, 0, blocks * bb - n);
-        transform(buffer.data(), blocks);
-        output.write(buffer.data(), blocks * bb);
-        done += n;
-        progress.advance(done);
-        if (n < size) {
-            break;
-        }
+// The framed form's encryption: each buffer's CRC-32 on the thread that encrypts it, joined
+// in input order; the trailer, built once the whole plaintext is summed, goes out encrypted
+// with the last part block and its zero completion.
+class FramedEncryptionHook : public ProgressHook {
+  public:
+    using ProgressHook::ProgressHook;
+
+    void before(PumpedBuffer& buffer) override {
+        buffer.marks[0] = crc32_of(0, buffer.input, buffer.count);
     }
-}
+
+    void write(const PumpedBuffer& buffer, ByteSink& sink) override {
+        crc_ = crc32_joined(crc_, buffer.marks[0], buffer.count);
+        ProgressHook::write(buffer, sink);
+    }
+
+    void close(std::vector<uint8_t>& tail, uint64_t total, size_t block_bytes) override {
+        crc_ = crc32_of(crc_, tail.data(), tail.size());
+        tail.resize(tail.size() + completion_bytes(total, block_bytes), 0);
+        const FramedTrailer trailer = build_trailer(total, crc_);
+        tail.insert(tail.end(), trailer.begin(), trailer.end());
+    }
+
+  private:
+    uint32_t crc_ = 0;
+};
 
 }  // namespace
 
+uint32_t crc32_joined(uint32_t crc_a, uint32_t crc_b, uint64_t length_b) {
+    return static_cast<uint32_t>(::crc32_combine(crc_a, crc_b, static_cast<z_off_t>(length_b)));
+}
+
+void pump_raw(const BlockOperation& operation, InputFile& input, ByteSink& output,
+              Progress& progress, const PumpOptions& options) {
+    ProgressHook hook(progress);
+    pump_blocks(input, operation, output, hook, raw_options(options));
+}
+
 void encrypt_raw(const FastEncryptor& engine, InputFile& input, ByteSink& output,
-                 Progress& progress, size_t buffer_bytes) {
-    pump_raw(
-        static_cast<size_t>(engine.block_bytes()), input, output, progress, buffer_bytes,
-        [&engine](uint8_t* blocks, size_t count) { engine.encrypt_blocks(blocks, blocks, count); });
+                 Progress& progress, const PumpOptions& options) {
+    pump_raw(TableEncryption(engine), input, output, progress, options);
 }
 
 void decrypt_raw(const FastDecryptor& engine, InputFile& input, ByteSink& output,
-                 Progress& progress, size_t buffer_bytes) {
-    pump_raw(
-        static_cast<size_t>(engine.block_bytes()), input, output, progress, buffer_bytes,
-        [&engine](uint8_t* blocks, size_t count) { engine.decrypt_blocks(blocks, blocks, count); });
+                 Progress& progress, const PumpOptions& options) {
+    pump_raw(TableDecryption(engine), input, output, progress, options);
 }
 
 void encrypt_framed(const FastEncryptor& engine, InputFile& input, ByteSink& output,
-                    Progress& progress, size_t buffer_bytes) {
-    const auto bb = static_cast<size_t>(engine.block_bytes());
-    const FramedHeader header = build_header(static_cast<int>(bb / 3));
-    output.write(header.data(), header.size());
-    const size_t chunk = stream_buffer_capacity(bb, buffer_bytes);
-    // Room for the last piece of plaintext, its completion and the trailer.
-    const auto buffer =
-        std::make_unique_for_overwrite<uint8_t[]>(chunk + bb + framed_trailer_bytes);
-    uint64_t length = 0;
-    uint32_t crc = 0;
-    for (;;) {
-        const size_t n = input.read(buffer.get(), chunk);
-        crc = crc32_of(crc, buffer.get(), n);
-        length += n;
-        progress.advance(length);
-        if (n == chunk) {
-            engine.encrypt_blocks(buffer.get(), buffer.get(), chunk / bb);
-            output.write(buffer.get(), chunk);
-            continue;
-        }
-        const size_t completion = completion_bytes(length, bb);
-        std::memset(buffer.get() + n, 0, completion);
-        const FramedTrailer trailer = build_trailer(length, crc);
-        std::memcpy(buffer.get() + n + completion, trailer.data(), trailer.size());
-        const size_t last = n + completion + trailer.size();
-        engine.encrypt_blocks(buffer.get(), buffer.get(), last / bb);
-        output.write(buffer.get(), last);
-        return;
-    }
+                    Progress& progress, const PumpOptions& options) {
+    PumpOptions framed = raw_options(options);
+    const FramedHeader header = build_header(engine.block_bytes() / 3);
+    framed.lead.assign(header.begin(), header.end());
+    FramedEncryptionHook hook(progress);
+    pump_blocks(input, TableEncryption(engine), output, hook, framed);
 }
 
 }  // namespace tembris

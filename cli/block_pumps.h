@@ -1,24 +1,50 @@
-// The command line's block loops through fixed buffers and the table-driven engines,
-// with progress: raw both ways, and the framed form's encryption.
+// The command line's pumps: raw both ways and the framed form's encryption, with progress,
+// over the one block pump.
 #pragma once
 
-#include "blockio/block_streams.h"
+#include <cstdint>
+
+#include "blockio/block_pump.h"
 #include "cipher/fast_decryption.h"
 #include "cipher/fast_encryption.h"
-#include "cli/byte_streams.h"
+#include "cli/input_file.h"
 #include "cli/progress.h"
 
 namespace tembris {
 
-// The bytes of the dialogue's E and D: blocks of L/8 bytes, a short final block
-// completed with zero bytes.
+// Shows the progress of the buffers as they go out.
+class ProgressHook : public PumpHook {
+  public:
+    explicit ProgressHook(Progress& progress) : progress_(progress) {}
+    void write(const PumpedBuffer& buffer, ByteSink& sink) override {
+        PumpHook::write(buffer, sink);
+        progress_.advance(buffer.offset + buffer.count);
+    }
+
+  protected:
+    Progress& progress() { return progress_; }
+
+  private:
+    Progress& progress_;
+};
+
+// Any block operation over a command's input, raw: blocks of the operation's size, a short
+// final block completed with zero bytes. `options.jobs` threads transform the blocks; its
+// buffer size is used, its position and lead are the pump's own.
+void pump_raw(const BlockOperation& operation, InputFile& input, ByteSink& output,
+              Progress& progress, const PumpOptions& options);
+
+// The bytes of the dialogue's E and D.
 void encrypt_raw(const FastEncryptor& engine, InputFile& input, ByteSink& output,
-                 Progress& progress, size_t buffer_bytes = stream_buffer_bytes);
+                 Progress& progress, const PumpOptions& options = {});
 void decrypt_raw(const FastDecryptor& engine, InputFile& input, ByteSink& output,
-                 Progress& progress, size_t buffer_bytes = stream_buffer_bytes);
+                 Progress& progress, const PumpOptions& options = {});
 
 // The header, then the plaintext, its zero completion and trailer, encrypted.
 void encrypt_framed(const FastEncryptor& engine, InputFile& input, ByteSink& output,
-                    Progress& progress, size_t buffer_bytes = stream_buffer_bytes);
+                    Progress& progress, const PumpOptions& options = {});
+
+// zlib's crc32_combine: the CRC-32 of A then B from those of A and B and B's length.
+uint32_t crc32_joined(uint32_t crc_a, uint32_t crc_b, uint64_t length_b);
 
 }  // namespace tembris

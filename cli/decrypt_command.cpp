@@ -2,10 +2,12 @@
 // private-key file.
 #include "cli/decrypt_command.h"
 
+#include "blockio/engine_supply.h"
 #include "cli/atomic_output.h"
 #include "cli/block_pumps.h"
 #include "cli/failures.h"
 #include "cli/framed_reader.h"
+#include "cli/jobs_option.h"
 #include "cli/key_file_loading.h"
 #include "cipher/key_set_from_phrase.h"
 #include "cli/phrase_options.h"
@@ -43,6 +45,7 @@ class DecryptCommand : public Command {
                          "only when all went well")
             ->type_name("OUT");
         command->add_flag("-q,--quiet", quiet_, "Show no progress");
+        add_jobs_option(*command, jobs_);
         command->add_option("IN", input_, "The file to decrypt")->type_name("IN");
         return command;
     }
@@ -53,6 +56,7 @@ class DecryptCommand : public Command {
         private_key_.clear();
         raw_ = false;
         quiet_ = false;
+        jobs_ = default_jobs();
         output_ = "-";
         input_ = "-";
     }
@@ -78,11 +82,13 @@ class DecryptCommand : public Command {
         }
         AtomicOutput output(output_, false);
         Progress progress(!quiet_, input.regular_size());
-        const FastDecryptor engine(*C);
+        const std::shared_ptr<const FastDecryptor> engine = engine_supply().decryptor(*C);
+        PumpOptions pump;
+        pump.jobs = jobs_;
         if (framed) {
-            decrypt_framed(engine, input, output, progress);
+            decrypt_framed(*engine, input, output, progress, pump);
         } else {
-            decrypt_raw(engine, input, output, progress);
+            decrypt_raw(*engine, input, output, progress, pump);
         }
         progress.finish();
         output.commit();
@@ -95,6 +101,7 @@ class DecryptCommand : public Command {
     std::string private_key_;
     bool raw_ = false;
     bool quiet_ = false;
+    int jobs_ = 1;
     std::string output_ = "-";
     std::string input_ = "-";
     CLI::Option* groups_option_ = nullptr;

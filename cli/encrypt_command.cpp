@@ -3,9 +3,11 @@
 
 #include <unistd.h>
 
+#include "blockio/engine_supply.h"
 #include "cli/atomic_output.h"
 #include "cli/block_pumps.h"
 #include "cli/failures.h"
+#include "cli/jobs_option.h"
 #include "cli/key_file_loading.h"
 #include "cipher/key_set_from_phrase.h"
 #include "cli/phrase_options.h"
@@ -41,6 +43,7 @@ class EncryptCommand : public Command {
                          "only when all went well")
             ->type_name("OUT");
         command->add_flag("-q,--quiet", quiet_, "Show no progress");
+        add_jobs_option(*command, jobs_);
         command->add_option("IN", input_, "The file to encrypt")->type_name("IN");
         return command;
     }
@@ -51,6 +54,7 @@ class EncryptCommand : public Command {
         public_key_.clear();
         raw_ = false;
         quiet_ = false;
+        jobs_ = default_jobs();
         output_ = "-";
         input_ = "-";
     }
@@ -75,11 +79,13 @@ class EncryptCommand : public Command {
                                         : key_set_from_phrase(groups_, obtain_phrase(phrase_));
         AtomicOutput output(output_, false);
         Progress progress(!quiet_, input.regular_size());
-        const FastEncryptor engine(*C);
+        const std::shared_ptr<const FastEncryptor> engine = engine_supply().encryptor(*C);
+        PumpOptions pump;
+        pump.jobs = jobs_;
         if (raw_) {
-            encrypt_raw(engine, input, output, progress);
+            encrypt_raw(*engine, input, output, progress, pump);
         } else {
-            encrypt_framed(engine, input, output, progress);
+            encrypt_framed(*engine, input, output, progress, pump);
         }
         progress.finish();
         output.commit();
@@ -92,6 +98,7 @@ class EncryptCommand : public Command {
     std::string public_key_;
     bool raw_ = false;
     bool quiet_ = false;
+    int jobs_ = 1;
     std::string output_ = "-";
     std::string input_ = "-";
     CLI::Option* groups_option_ = nullptr;

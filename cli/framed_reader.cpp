@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "blockio/framed_format.h"
+#include "blockio/table_operations.h"
 #include "cli/block_pumps.h"
 #include "cli/failures.h"
 #include "cli/framed_crc.h"
@@ -14,10 +15,6 @@
 namespace tembris {
 
 namespace {
-
-size_t whole_blocks(size_t bytes, size_t block_bytes) {
-    return (bytes + block_bytes - 1) / block_bytes;
-}
 
 std::string does_not_decrypt(const InputFile& input) {
     return input.name() + " does not decrypt under this key (wrong phrase or group count?)";
@@ -35,23 +32,23 @@ bool all_zero(const uint8_t* bytes, size_t count) {
 
 // With a regular file, its final blocks decide before any plaintext goes out whether
 // the trailer can agree: a wrong key fails here, damage elsewhere only at the end.
-void check_final_blocks(const FastDecryptor& engine, const InputFile& input) {
+void check_final_blocks(const BlockOperation& operation, const InputFile& input) {
     const std::optional<uint64_t> size = input.regular_size();
     if (!size || *size < framed_header_bytes) {
         return;
     }
-    const auto bb = static_cast<size_t>(engine.block_bytes());
+    const size_t bb = operation.block_bytes();
     const uint64_t body = *size - framed_header_bytes;
     if (body % bb != 0 || body < framed_trailer_bytes) {
         throw WorkFailure(body % bb != 0 ? not_whole_blocks(input, bb) : does_not_decrypt(input));
     }
     const size_t tail = static_cast<size_t>(
-        std::min<uint64_t>(body, whole_blocks(framed_trailer_bytes + bb - 1, bb) * bb));
+        std::min<uint64_t>(body, (framed_trailer_bytes + 2 * bb - 2) / bb * bb));
     std::vector<uint8_t> bytes(tail);
     if (!input.read_at(*size - tail, bytes.data(), tail)) {
         return;  // the streaming pass will report what went wrong
     }
-    engine.decrypt_blocks(bytes.data(), bytes.data(), tail / bb);
+    operation.transform(bytes.data(), bytes.data(), tail / bb);
     const TrailerFields trailer =
         parse_trailer(bytes.data() + tail - framed_trailer_bytes, body, bb);
     if (!trailer.fits) {
@@ -63,6 +60,109 @@ void check_final_blocks(const FastDecryptor& engine, const InputFile& input) {
         throw WorkFailure(does_not_decrypt(input));
     }
 }
+
+// The body's plaintext goes out as it is decrypted, all but the bytes that may still be
+// completion or trailer, which are held back until the next buffer comes or the input
+// ends. The whole first buffer is held too, so a body of up to one buffer is written
+// whole or not at all even when it comes through a pipe. Each buffer's CRC-32, up to
+// the bytes it holds back, is summed on the thread that decrypts it and joined here in
+// input order; only the held bytes are summed here.
+class FramedDecryptionHook : public ProgressHook {
+  public:
+    FramedDecryptionHook(const InputFile& input, Progress& progress, size_t block_bytes)
+        : ProgressHook(progress),
+          input_(input),
+          block_bytes_(block_bytes),
+          keep_(framed_trailer_bytes + block_bytes - 1) {}
+
+    void after(PumpedBuffer& buffer) override {
+        buffer.marks[0] =
+            buffer.count > keep_ ? crc32_of(0, buffer.output, buffer.count - keep_) : 0;
+    }
+
+    void write(const PumpedBuffer& buffer, ByteSink& sink) override {
+        body_ += buffer.count;
+        if (buffer.index == 0) {
+            first_.assign(buffer.output, buffer.output + buffer.count);
+            first_crc_ = buffer.marks[0];
+        } else {
+            if (!first_.empty()) {
+                // A second buffer: the first goes out after all, but for its last bytes.
+                std::vector<uint8_t> first;
+                first.swap(first_);
+                pass_on(first.data(), first.size(), first_crc_, sink);
+            }
+            pass_on(buffer.output, buffer.count, buffer.marks[0], sink);
+        }
+        progress().advance(body_);
+    }
+
+    void close(std::vector<uint8_t>& tail, uint64_t total, size_t block_bytes) override {
+        (void)total;
+        if (!tail.empty()) {
+            throw WorkFailure(not_whole_blocks(input_, block_bytes));
+        }
+    }
+
+    // Once the pump has ended: the trailer must agree before the rest goes out.
+    void finish(ByteSink& sink) {
+        const std::vector<uint8_t>& held = first_.empty() ? held_ : first_;
+        if (held.size() < framed_trailer_bytes) {
+            throw WorkFailure(does_not_decrypt(input_));
+        }
+        const TrailerFields trailer =
+            parse_trailer(held.data() + held.size() - framed_trailer_bytes, body_, block_bytes_);
+        if (!trailer.fits || trailer.length < written_) {
+            throw WorkFailure(does_not_decrypt(input_));
+        }
+        const auto rest = static_cast<size_t>(trailer.length - written_);
+        if (rest > held.size() - framed_trailer_bytes ||
+            !all_zero(held.data() + rest, held.size() - framed_trailer_bytes - rest)) {
+            throw WorkFailure(does_not_decrypt(input_));
+        }
+        if (crc32_of(crc_, held.data(), rest) != trailer.crc) {
+            throw WorkFailure(does_not_decrypt(input_));
+        }
+        sink.write(held.data(), rest);
+    }
+
+  private:
+    // The held bytes, then `count` more of which the first count - keep have the CRC
+    // `crc`: all but the last keep_ of them go out.
+    void pass_on(const uint8_t* bytes, size_t count, uint32_t crc, ByteSink& sink) {
+        if (count > keep_) {
+            out(held_.data(), held_.size(), crc32_of(crc_, held_.data(), held_.size()), sink);
+            out(bytes, count - keep_, crc32_joined(crc_, crc, count - keep_), sink);
+            held_.assign(bytes + count - keep_, bytes + count);
+            return;
+        }
+        held_.insert(held_.end(), bytes, bytes + count);
+        if (held_.size() > keep_) {
+            const size_t excess = held_.size() - keep_;
+            out(held_.data(), excess, crc32_of(crc_, held_.data(), excess), sink);
+            held_.erase(held_.begin(), held_.begin() + static_cast<ptrdiff_t>(excess));
+        }
+    }
+
+    void out(const uint8_t* bytes, size_t count, uint32_t crc, ByteSink& sink) {
+        if (count == 0) {
+            return;
+        }
+        sink.write(bytes, count);
+        crc_ = crc;
+        written_ += count;
+    }
+
+    const InputFile& input_;
+    const size_t block_bytes_;
+    const size_t keep_;
+    std::vector<uint8_t> first_;
+    uint32_t first_crc_ = 0;
+    std::vector<uint8_t> held_;
+    uint64_t body_ = 0;
+    uint64_t written_ = 0;
+    uint32_t crc_ = 0;
+};
 
 }  // namespace
 
@@ -92,58 +192,16 @@ bool read_framed_header(InputFile& input, int groups) {
 }
 
 void decrypt_framed(const FastDecryptor& engine, InputFile& input, ByteSink& output,
-                    Progress& progress, size_t buffer_bytes) {
-    const auto bb = static_cast<size_t>(engine.block_bytes());
-    check_final_blocks(engine, input);
-    const size_t chunk = stream_buffer_capacity(bb, buffer_bytes);
-    // Decrypted bytes held back: the trailer and at most bb - 1 completion bytes. The
-    // whole first chunk is held too, so a body of up to one chunk is written whole or
-    // not at all even when it comes through a pipe.
-    const size_t keep = framed_trailer_bytes + bb - 1;
-    const auto plain = std::make_unique_for_overwrite<uint8_t[]>(2 * chunk + keep);
-    size_t held = 0;
-    uint64_t body = 0;
-    uint64_t written = 0;
-    uint32_t crc = 0;
-    for (;;) {
-        const size_t n = input.read(plain.get() + held, chunk);
-        body += n;
-        progress.advance(body);
-        if (n % bb != 0) {
-            throw WorkFailure(not_whole_blocks(input, bb));
-        }
-        engine.decrypt_blocks(plain.get() + held, plain.get() + held, n / bb);
-        held += n;
-        if (held > keep && body > chunk) {
-            const size_t out = held - keep;
-            crc = crc32_of(crc, plain.get(), out);
-            output.write(plain.get(), out);
-            written += out;
-            std::memmove(plain.get(), plain.get() + out, keep);
-            held = keep;
-        }
-        if (n < chunk) {
-            break;
-        }
-    }
-    if (held < framed_trailer_bytes) {
-        throw WorkFailure(does_not_decrypt(input));
-    }
-    const TrailerFields trailer =
-        parse_trailer(plain.get() + held - framed_trailer_bytes, body, bb);
-    if (!trailer.fits || trailer.length < written) {
-        throw WorkFailure(does_not_decrypt(input));
-    }
-    const auto rest = static_cast<size_t>(trailer.length - written);
-    if (rest > held - framed_trailer_bytes ||
-        !all_zero(plain.get() + rest, held - framed_trailer_bytes - rest)) {
-        throw WorkFailure(does_not_decrypt(input));
-    }
-    crc = crc32_of(crc, plain.get(), rest);
-    if (crc != trailer.crc) {
-        throw WorkFailure(does_not_decrypt(input));
-    }
-    output.write(plain.get(), rest);
+                    Progress& progress, const PumpOptions& options) {
+    const TableDecryption operation(engine);
+    check_final_blocks(operation, input);
+    PumpOptions body;
+    body.jobs = options.jobs;
+    body.buffer_bytes = options.buffer_bytes;
+    body.input_position = framed_header_bytes;
+    FramedDecryptionHook hook(input, progress, operation.block_bytes());
+    pump_blocks(input, operation, output, hook, body);
+    hook.finish(output);
 }
 
 }  // namespace tembris

@@ -2,9 +2,9 @@
 // before the plaintext counts.
 #pragma once
 
-#include "blockio/block_streams.h"
+#include "blockio/block_pump.h"
 #include "cipher/fast_decryption.h"
-#include "cli/byte_streams.h"
+#include "cli/input_file.h"
 #include "cli/progress.h"
 
 namespace tembris {
@@ -17,12 +17,12 @@ bool read_framed_header(InputFile& input, int groups);
 // The body after a header read and accepted. Writes exactly the plaintext, and throws
 // WorkFailure unless the trailer agrees. When the input is a regular file its last
 // blocks are checked first, so a wrong key is refused before any byte goes out; a body
-// of up to one buffer (1 MiB unless `buffer_bytes` says less) is held whole before any of it is
+// of up to one buffer (1 MiB unless `options` say less) is held whole before any of it is
 // written. Beyond that, plaintext goes out as it is decrypted, all but the bytes that may still be
 // completion or trailer: into a temporary file that a failure drops, while on standard output the
 // bytes before a failure found at the end (damage inside a large body read from a pipe)
 // stay written, and the status says to discard them.
 void decrypt_framed(const FastDecryptor& engine, InputFile& input, ByteSink& output,
-                    Progress& progress, size_t buffer_bytes = stream_buffer_bytes);
+                    Progress& progress, const PumpOptions& options = {});
 
 }  // namespace tembris

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "cli/byte_streams.h"
 #include "cli/failures.h"
+#include "cli/input_file.h"
 #include "cli/phrase_options.h"
 #include "cli/private_key_recovery.h"
 #include "keystore/key_files.h"

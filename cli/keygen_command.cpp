@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include "cli/atomic_output.h"
-#include "cli/byte_streams.h"
 #include "cli/failures.h"
 #include "cipher/key_set_from_phrase.h"
 #include "cli/phrase_options.h"
+#include "cli/input_file.h"
 #include "keystore/key_files.h"
 
 namespace tembris {

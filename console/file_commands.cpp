@@ -1,7 +1,8 @@
-// The file commands E and D: prompts, opening and reporting, then the block loop.
+// The file commands E and D: prompts, opening and reporting, then the block pump.
 #include <string>
 
-#include "blockio/block_streams.h"
+#include "blockio/engine_supply.h"
+#include "blockio/file_pumps.h"
 #include "blockio/named_file.h"
 #include "platform/console_input.h"
 
@@ -21,10 +22,10 @@ constexpr FileCommandTexts decrypt_texts{
     "Please enter the name of the file to be decrypted: ",
     "Please enter the name of the file to store the decrypted text: "};
 
-// Asks for both names, opens both files, runs the loop and reports what failed.
+// Asks for both names, opens both files, runs the pump and reports what failed.
 // The output name is asked for only once the input is open, so no output file is
 // made for a command that cannot read its input.
-void run_file_command(Crypto& C, const FileCommandTexts& texts, BlockLoop loop) {
+void run_file_command(Crypto& C, const FileCommandTexts& texts, FilePump pump) {
     if (C.unpadded_length % 8 != 0) {
         std::fputs("for the text encrypt demo,", stdout);
         std::fputs(" the block length must be a multiple of 8 (bits)\n", stdout);
@@ -50,7 +51,7 @@ void run_file_command(Crypto& C, const FileCommandTexts& texts, BlockLoop loop) 
         std::fprintf(stderr, "Couldn't open output file %s\n", output_name.c_str());
         return;
     }
-    const StreamResult outcome = loop(C, input.get(), output.get());
+    const PumpResult outcome = pump(C, input.get(), output.get());
     const bool closed = std::fclose(output.release()) == 0;
     input.reset();
     if (!outcome.read_ok) {
@@ -67,13 +68,13 @@ void run_file_command(Crypto& C, const FileCommandTexts& texts, BlockLoop loop) 
 // with U just before is the one used.
 void Crypto::ENCRYPT() {
     run_file_command(*this, encrypt_texts, [](Crypto& C, std::FILE* in, std::FILE* out) {
-        return fast_encrypt_stream(C, in, out);
+        return pump_encryption(C, in, out, engine_supply().dialogue_buffer_bytes);
     });
 }
 
 void Crypto::DECRYPT() {
     run_file_command(*this, decrypt_texts, [](Crypto& C, std::FILE* in, std::FILE* out) {
-        return fast_decrypt_stream(C, in, out);
+        return pump_decryption(C, in, out, engine_supply().dialogue_buffer_bytes);
     });
 }
 

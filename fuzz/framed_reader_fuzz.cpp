@@ -65,6 +65,13 @@ struct Reading {
 // make the same files stream through many.
 constexpr size_t large_buffer = 64 * 1024;
 
+// One job, so that a run is the same every time, through buffers of `buffer` bytes.
+PumpOptions buffered(size_t buffer) {
+    PumpOptions options;
+    options.buffer_bytes = buffer;
+    return options;
+}
+
 Reading decrypt(const KeySet& keys, const std::vector<uint8_t>& file, size_t buffer) {
     MemoryFile memory(file.data(), file.size());
     InputFile input(memory.from_start(), "the file");
@@ -74,16 +81,16 @@ Reading decrypt(const KeySet& keys, const std::vector<uint8_t>& file, size_t buf
     try {
         reading.framed = read_framed_header(input, keys.C->unpadded_length / 24);
         if (reading.framed) {
-            decrypt_framed(*keys.decryptor, input, sink, quiet, buffer);
+            decrypt_framed(*keys.decryptor, input, sink, quiet, buffered(buffer));
         } else {
-            decrypt_raw(*keys.decryptor, input, sink, quiet, buffer);
+            decrypt_raw(*keys.decryptor, input, sink, quiet, buffered(buffer));
         }
         reading.accepted = true;
         reading.output = sink.written;
     } catch (const WorkFailure&) {
         // A body held whole is refused with nothing written.
         const size_t chunk =
-            stream_buffer_capacity(static_cast<size_t>(keys.decryptor->block_bytes()), buffer);
+            pump_buffer_capacity(static_cast<size_t>(keys.decryptor->block_bytes()), buffer);
         require(file.size() > framed_header_bytes + chunk || sink.written.empty());
     }
     return reading;
@@ -96,9 +103,9 @@ std::vector<uint8_t> encrypt(const KeySet& keys, const std::vector<uint8_t>& pla
     Progress quiet(false, std::nullopt);
     MemorySink sink;
     if (raw) {
-        encrypt_raw(*keys.encryptor, input, sink, quiet, buffer);
+        encrypt_raw(*keys.encryptor, input, sink, quiet, buffered(buffer));
     } else {
-        encrypt_framed(*keys.encryptor, input, sink, quiet, buffer);
+        encrypt_framed(*keys.encryptor, input, sink, quiet, buffered(buffer));
     }
     return sink.written;
 }

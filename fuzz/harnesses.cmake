@@ -8,18 +8,12 @@ add_library(tembris_fuzz_harness OBJECT
   ${tembris_fuzz_dir}/key_file_fuzz.cpp
   ${tembris_fuzz_dir}/dialogue_fuzz.cpp
   ${tembris_fuzz_dir}/shared_key_sets.cpp
-  ${tembris_fuzz_dir}/small_stream_buffers.cpp
   ${tembris_fuzz_dir}/shared_block_tables.cpp)
 target_include_directories(tembris_fuzz_harness PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(tembris_fuzz_harness PUBLIC tembris_console)
 target_compile_definitions(tembris_fuzz_harness PRIVATE
   TEMBRIS_FUZZ_VECTORS="${PROJECT_SOURCE_DIR}/tests/data/vectors")
 # Key generation from a phrase goes through fuzz/shared_key_sets.cpp, which installs itself
-# (one generation per group count and phrase, copied into later runs). Calls the product
-# makes are wrapped by the linker: the streams of E and D through fuzz/small_stream_buffers.cpp
-# and the builders of their block tables through fuzz/shared_block_tables.cpp (one build per key).
-target_link_options(tembris_fuzz_harness INTERFACE
-  -Wl,--wrap=_ZN7tembris19fast_encrypt_streamERNS_6CryptoEP8_IO_FILES3_m
-  -Wl,--wrap=_ZN7tembris19fast_decrypt_streamERNS_6CryptoEP8_IO_FILES3_m
-  -Wl,--wrap=_ZN7tembris13FastEncryptorC1ERKNS_6CryptoE
-  -Wl,--wrap=_ZN7tembris13FastDecryptorC1ERKNS_6CryptoE)
+# (one generation per group count and phrase, copied into later runs). The block tables
+# and the buffers of E and D come from the engine supply that fuzz/shared_block_tables.cpp
+# puts in place (one build per key, small buffers).

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "blockio/block_loops.h"
-#include "blockio/block_streams.h"
+#include "blockio/block_by_block.h"
+#include "blockio/file_pumps.h"
 #include "cipher/crypto.h"
 #include "fuzz/memory_file.h"
 #include "fuzz/process_end_throws.h"
@@ -134,9 +134,9 @@ constexpr size_t blocks_crypted = 4;
 // buffer to the next, as a large file does with the full-sized buffer.
 size_t small_buffer(const Crypto& C) { return 2 * static_cast<size_t>(C.unpadded_length / 8); }
 
-std::vector<char> run_loop(BlockLoop loop, Crypto& C, MemoryFile& blocks) {
+std::vector<char> run_loop(FilePump loop, Crypto& C, MemoryFile& blocks) {
     MemoryOutput output;
-    const StreamResult result = loop(C, blocks.from_start(), output.stream());
+    const PumpResult result = loop(C, blocks.from_start(), output.stream());
     require(result.read_ok && result.write_ok);
     return output.bytes();
 }
@@ -144,20 +144,20 @@ std::vector<char> run_loop(BlockLoop loop, Crypto& C, MemoryFile& blocks) {
 template <typename Stream>
 std::vector<char> streamed(Crypto& C, MemoryFile& blocks, Stream stream) {
     MemoryOutput output;
-    const StreamResult result = stream(C, blocks.from_start(), output.stream(), small_buffer(C));
+    const PumpResult result = stream(C, blocks.from_start(), output.stream(), small_buffer(C));
     require(result.read_ok && result.write_ok);
     return output.bytes();
 }
 
 // Whatever keys were loaded, the table-driven streams give the reference loop's bytes.
 void encrypt_both_ways(Crypto& C, MemoryFile& blocks) {
-    const std::vector<char> reference = run_loop(encrypt_stream, C, blocks);
-    require(streamed(C, blocks, fast_encrypt_stream) == reference);
+    const std::vector<char> reference = run_loop(encrypt_block_by_block, C, blocks);
+    require(streamed(C, blocks, pump_encryption) == reference);
 }
 
 void decrypt_both_ways(Crypto& C, MemoryFile& blocks) {
-    const std::vector<char> reference = run_loop(decrypt_stream, C, blocks);
-    require(streamed(C, blocks, fast_decrypt_stream) == reference);
+    const std::vector<char> reference = run_loop(decrypt_block_by_block, C, blocks);
+    require(streamed(C, blocks, pump_decryption) == reference);
 }
 
 // A refused header ends a reader the way it ends the program, here by unwinding to the

@@ -1,43 +1,38 @@
-// The wrapped table builders of the harness programs: one build per key.
+// The harness programs' engine supply: one build of the block tables per key, and small
+// buffers for E and D.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
 #include <memory>
-#include <new>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "blockio/engine_supply.h"
 #include "cipher/crypto.h"
 #include "cipher/fast_decryption.h"
 #include "cipher/fast_encryption.h"
 
-// Every E and D builds the block tables of the keys in force, and a run's E and D, and
-// the next runs', use the same few key sets again. The harness programs are linked with
-// the streams' calls of the two constructors wrapped (see harnesses.cmake): a key seen
-// before gets a copy of the tables its first build made. The key is every word of every
-// matrix the builder reads, so equal keys are equal tables.
-extern "C" {
-void __real__ZN7tembris13FastEncryptorC1ERKNS_6CryptoE(tembris::FastEncryptor* self,
-                                                       const tembris::Crypto& C);
-void __real__ZN7tembris13FastDecryptorC1ERKNS_6CryptoE(tembris::FastDecryptor* self,
-                                                       const tembris::Crypto& C);
-void __wrap__ZN7tembris13FastEncryptorC1ERKNS_6CryptoE(tembris::FastEncryptor* self,
-                                                       const tembris::Crypto& C);
-void __wrap__ZN7tembris13FastDecryptorC1ERKNS_6CryptoE(tembris::FastDecryptor* self,
-                                                       const tembris::Crypto& C);
-}
-
 namespace tembris::fuzz {
 namespace {
 
+// Every E and D (and every encrypt and decrypt of the command line) builds the block
+// tables of the keys in force, and a run's commands, and the next runs', use the same few
+// key sets again: a key seen before gets the tables its first build made. The key is
+// every word of every matrix the builder reads, so equal keys are equal tables.
 using Key = std::vector<BitMatrixType>;
 
 // The fuzzer mutates one part of a key file at a time, so an input often keeps the public
 // key or the private matrices of the input it was made from: the latest keys are kept,
 // the oldest given up once there are this many.
 constexpr size_t most_kept = 128;
+
+// E and D ask for a buffer of pump_buffer_bytes, made and cleared for every command:
+// under the sanitizers that cost more than the rest of a run. The fuzz files are a few
+// hundred bytes, so a small buffer also sends them through many refills, where the full
+// one would take each in one read; the bytes written must not depend on the size.
+constexpr size_t fuzz_buffer_bytes = 64;
 
 Key key_of(const Crypto& C, std::initializer_list<const BitMatrix*> read) {
     Key key{static_cast<BitMatrixType>(C.unpadded_length)};
@@ -60,40 +55,40 @@ struct KeyHash {
 };
 
 template <typename Tables, typename Build>
-void build_or_copy(Tables* self, const Crypto& C, Key key, Build build) {
-    using Kept = std::unordered_map<Key, std::unique_ptr<const Tables>, KeyHash>;
+std::shared_ptr<const Tables> built_or_kept(const Crypto& C, Key key, Build build) {
+    using Kept = std::unordered_map<Key, std::shared_ptr<const Tables>, KeyHash>;
     // Room for every key kept from the start: the map never rehashes, so the iterators
     // of the oldest keys stay valid.
     static Kept kept(2 * most_kept);
     static std::deque<typename Kept::iterator> oldest_first;
     const auto found = kept.find(key);
     if (found != kept.end()) {
-        new (self) Tables(*found->second);
-        return;
+        return found->second;
     }
-    build(self, C);
+    std::shared_ptr<const Tables> tables = build(C);
     if (kept.size() == most_kept) {
         kept.erase(oldest_first.front());
         oldest_first.pop_front();
     }
-    oldest_first.push_back(
-        kept.emplace(std::move(key), std::make_unique<const Tables>(*self)).first);
+    oldest_first.push_back(kept.emplace(std::move(key), tables).first);
+    return tables;
 }
+
+std::shared_ptr<const FastEncryptor> kept_encryptor(const Crypto& C) {
+    return built_or_kept<FastEncryptor>(C, key_of(C, {C.public_key_K}), build_encryptor);
+}
+
+std::shared_ptr<const FastDecryptor> kept_decryptor(const Crypto& C) {
+    return built_or_kept<FastDecryptor>(
+        C, key_of(C, {C.key_M_inverse, C.key_T_with_noise, C.A_inverse, C.key_Jumble}),
+        build_decryptor);
+}
+
+// In place before any input runs.
+[[maybe_unused]] const bool supply_in_place = [] {
+    engine_supply() = EngineSupply{kept_encryptor, kept_decryptor, fuzz_buffer_bytes};
+    return true;
+}();
 
 }  // namespace
 }  // namespace tembris::fuzz
-
-void __wrap__ZN7tembris13FastEncryptorC1ERKNS_6CryptoE(tembris::FastEncryptor* self,
-                                                       const tembris::Crypto& C) {
-    using namespace tembris::fuzz;
-    build_or_copy(self, C, key_of(C, {C.public_key_K}),
-                  __real__ZN7tembris13FastEncryptorC1ERKNS_6CryptoE);
-}
-
-void __wrap__ZN7tembris13FastDecryptorC1ERKNS_6CryptoE(tembris::FastDecryptor* self,
-                                                       const tembris::Crypto& C) {
-    using namespace tembris::fuzz;
-    build_or_copy(self, C,
-                  key_of(C, {C.key_M_inverse, C.key_T_with_noise, C.A_inverse, C.key_Jumble}),
-                  __real__ZN7tembris13FastDecryptorC1ERKNS_6CryptoE);
-}

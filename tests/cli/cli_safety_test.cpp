@@ -244,10 +244,18 @@ TEST(cli_safety_test, large_files_stream_through_fixed_buffers) {
         {"decrypt", "-g", "5", "--phrase-file", p, "-o", "back", "sealed"}, f.path());
     const long raw = peak_kilobytes(
         {"decrypt", "--raw", "-g", "5", "--phrase-file", p, "-o", "raw", "sealed"}, f.path());
-    for (long peak : {encrypt, decrypt, raw}) {
+    // Each job's buffers in flight add to the peak: at most 32 MiB at eight jobs, and one
+    // job stays within half that.
+    const long eight = peak_kilobytes(
+        {"decrypt", "-j", "8", "-g", "5", "--phrase-file", p, "-o", "eight", "sealed"}, f.path());
+    const long one = peak_kilobytes(
+        {"encrypt", "-j", "1", "-g", "5", "--phrase-file", p, "-o", "one", "plain"}, f.path());
+    for (long peak : {encrypt, decrypt, raw, eight}) {
         EXPECT_GT(peak, 0);
-        EXPECT_LT(peak, 16 * 1024);
+        EXPECT_LT(peak, 32 * 1024);
     }
+    EXPECT_GT(one, 0);
+    EXPECT_LT(one, 16 * 1024);
     EXPECT_EQ(fs::file_size(f / "back"), 48u << 20);
     EXPECT_EQ(
         ::system(

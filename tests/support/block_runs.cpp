@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "blockio/block_loops.h"
+#include "blockio/block_by_block.h"
 #include "program_run.h"
 
 namespace tembris::testing {
@@ -19,7 +19,7 @@ StreamRun run_over_files(const Bytes& input, Loop loop) {
     write_file(folder / "in", as_string(input));
     std::FILE* in = std::fopen((folder / "in").c_str(), "rb");
     std::FILE* out = std::fopen((folder / "out").c_str(), "wb");
-    const StreamResult r = loop(in, out);
+    const PumpResult r = loop(in, out);
     std::fclose(out);
     std::fclose(in);
     return {as_bytes(read_file(folder / "out")), r.read_ok, r.write_ok};
@@ -38,19 +38,19 @@ Bytes random_bytes(std::mt19937& gen, size_t count) {
 std::string as_string(const Bytes& b) { return std::string(b.begin(), b.end()); }
 Bytes as_bytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-StreamRun over_files(const Bytes& input, BlockLoop loop, Crypto& C) {
+StreamRun over_files(const Bytes& input, FilePump loop, Crypto& C) {
     return run_over_files(input, [&](std::FILE* in, std::FILE* out) { return loop(C, in, out); });
 }
 
 Bytes block_loop_run(Crypto& C, const Bytes& input, bool encrypting) {
-    return over_files(input, encrypting ? encrypt_stream : decrypt_stream, C).out;
+    return over_files(input, encrypting ? encrypt_block_by_block : decrypt_block_by_block, C).out;
 }
 
 Bytes fast_run(Crypto& C, const Bytes& input, bool encrypting, size_t buffer_bytes) {
     return run_over_files(input,
                           [&](std::FILE* in, std::FILE* out) {
-                              return encrypting ? fast_encrypt_stream(C, in, out, buffer_bytes)
-                                                : fast_decrypt_stream(C, in, out, buffer_bytes);
+                              return encrypting ? pump_encryption(C, in, out, buffer_bytes)
+                                                : pump_decryption(C, in, out, buffer_bytes);
                           })
         .out;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "blockio/block_streams.h"
+#include "blockio/file_pumps.h"
 #include "cipher/crypto.h"
 
 namespace tembris::testing {
@@ -27,7 +27,7 @@ struct StreamRun {
 };
 
 // `input` in a file, through one of blockio's loops into another file.
-StreamRun over_files(const Bytes& input, BlockLoop loop, Crypto& C);
+StreamRun over_files(const Bytes& input, FilePump loop, Crypto& C);
 
 // The straightforward block loop of blockio (one block read, transformed and written at
 // a time): the reference every faster path is held to.
@@ -35,7 +35,7 @@ Bytes block_loop_run(Crypto& C, const Bytes& input, bool encrypting);
 
 // The buffered, table-driven stream with a buffer of `buffer_bytes`.
 Bytes fast_run(Crypto& C, const Bytes& input, bool encrypting,
-               size_t buffer_bytes = stream_buffer_bytes);
+               size_t buffer_bytes = pump_buffer_bytes);
 
 std::vector<uint16_t> words(const BitMatrix& M);
 

@@ -1,14 +1,14 @@
-// The block-by-block reference loops of E and D.
-#include "blockio/block_loops.h"
+// The block-by-block reference runs of E and D.
+#include "blockio/block_by_block.h"
 
 namespace tembris {
 
 namespace {
 
 template <typename Read, typename Transform, typename Write>
-StreamResult run_blocks(std::FILE* input, std::FILE* output, Read read, Transform transform,
-                        Write write) {
-    StreamResult outcome;
+PumpResult run_blocks(std::FILE* input, std::FILE* output, Read read, Transform transform,
+                      Write write) {
+    PumpResult outcome;
     while (read(input) != -1) {
         // A block cut short by a read error is not written: the input was not all there.
         if (std::ferror(input)) {
@@ -28,13 +28,13 @@ StreamResult run_blocks(std::FILE* input, std::FILE* output, Read read, Transfor
 
 }  // namespace
 
-StreamResult encrypt_stream(Crypto& C, std::FILE* input, std::FILE* output) {
+PumpResult encrypt_block_by_block(Crypto& C, std::FILE* input, std::FILE* output) {
     return run_blocks(
         input, output, [&C](std::FILE* in) { return C.read_block_of_plain_text(in); },
         [&C] { C.encrypt(); }, [&C](std::FILE* out) { C.write_block_of_encrypted_text(out); });
 }
 
-StreamResult decrypt_stream(Crypto& C, std::FILE* input, std::FILE* output) {
+PumpResult decrypt_block_by_block(Crypto& C, std::FILE* input, std::FILE* output) {
     return run_blocks(
         input, output, [&C](std::FILE* in) { return C.read_block_of_encrypted_text(in); },
         [&C] { C.decrypt(); }, [&C](std::FILE* out) { C.write_block_of_decrypted_text(out); });

@@ -1,6 +1,6 @@
 // The buffered file streams of E and D against blockio's block-by-block loop: the same
 // bytes, the same reports, and the same working vectors afterwards.
-#include "blockio/block_streams.h"
+#include "blockio/file_pumps.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "block_runs.h"
-#include "blockio/block_loops.h"
+#include "blockio/block_by_block.h"
 #include "cipher/crypto.h"
 #include "known_answers.h"
 #include "known_key_sets.h"
@@ -69,7 +69,7 @@ TEST(fast_stream_test, default_buffer_matches_the_block_loop_across_its_boundary
     std::mt19937 gen(22);
     auto fast = keyed_by_seed(5, 31);
     auto slow = keyed_by_seed(5, 31);
-    const size_t capacity = stream_buffer_capacity(15, stream_buffer_bytes);
+    const size_t capacity = pump_buffer_capacity(15, pump_buffer_bytes);
     const Bytes plain = random_bytes(gen, capacity + 7);
     const Bytes cipher = fast_run(*fast, plain, true);
     ASSERT_EQ(cipher.size(), capacity + 15);
@@ -92,13 +92,12 @@ TEST(fast_stream_test, buffers_hold_whole_blocks_and_whole_pages_where_they_can)
     struct Case {
         size_t block_bytes, buffer_bytes, capacity;
     };
-    for (const Case& c :
-         {Case{15, stream_buffer_bytes, 1044480}, Case{3, stream_buffer_bytes, 1044480},
-          Case{6, stream_buffer_bytes, 1044480}, Case{9, stream_buffer_bytes, 1032192},
-          Case{12, stream_buffer_bytes, 1044480}, Case{15, 61440, 61440}, Case{15, 61439, 61425},
-          Case{15, 64, 60}, Case{15, 7, 15}}) {
+    for (const Case& c : {Case{15, pump_buffer_bytes, 1044480}, Case{3, pump_buffer_bytes, 1044480},
+                          Case{6, pump_buffer_bytes, 1044480}, Case{9, pump_buffer_bytes, 1032192},
+                          Case{12, pump_buffer_bytes, 1044480}, Case{15, 61440, 61440},
+                          Case{15, 61439, 61425}, Case{15, 64, 60}, Case{15, 7, 15}}) {
         SCOPED_TRACE(std::to_string(c.block_bytes) + " " + std::to_string(c.buffer_bytes));
-        EXPECT_EQ(stream_buffer_capacity(c.block_bytes, c.buffer_bytes), c.capacity);
+        EXPECT_EQ(pump_buffer_capacity(c.block_bytes, c.buffer_bytes), c.capacity);
     }
 }
 
@@ -215,11 +214,12 @@ TEST(fast_stream_test, a_read_error_keeps_the_whole_blocks_and_drops_the_cut_one
             auto fast = keyed_by_seed(1, 81);
             auto slow = keyed_by_seed(1, 81);
             const StreamRun f = from_failing_input(input, [&](std::FILE* in, std::FILE* out) {
-                return encrypting ? fast_encrypt_stream(*fast, in, out, 64)
-                                  : fast_decrypt_stream(*fast, in, out, 64);
+                return encrypting ? pump_encryption(*fast, in, out, 64)
+                                  : pump_decryption(*fast, in, out, 64);
             });
             const StreamRun s = from_failing_input(input, [&](std::FILE* in, std::FILE* out) {
-                return encrypting ? encrypt_stream(*slow, in, out) : decrypt_stream(*slow, in, out);
+                return encrypting ? encrypt_block_by_block(*slow, in, out)
+                                  : decrypt_block_by_block(*slow, in, out);
             });
             EXPECT_FALSE(f.read_ok);
             EXPECT_TRUE(f.write_ok);
@@ -238,7 +238,7 @@ TEST(fast_stream_test, a_folder_as_input_and_a_full_device_as_output_are_reporte
     std::FILE* in = std::fopen(folder.path().c_str(), "rb");
     ASSERT_NE(in, nullptr);
     std::FILE* out = std::fopen((folder / "out").c_str(), "wb");
-    StreamResult r = fast_encrypt_stream(*C, in, out);
+    PumpResult r = pump_encryption(*C, in, out);
     EXPECT_FALSE(r.read_ok);
     EXPECT_TRUE(r.write_ok);
     std::fclose(out);
@@ -249,7 +249,7 @@ TEST(fast_stream_test, a_folder_as_input_and_a_full_device_as_output_are_reporte
     in = std::fopen((folder / "in").c_str(), "rb");
     out = std::fopen("/dev/full", "wb");
     ASSERT_NE(out, nullptr);
-    r = fast_decrypt_stream(*C, in, out);
+    r = pump_decryption(*C, in, out);
     EXPECT_TRUE(r.read_ok);
     EXPECT_FALSE(r.write_ok);
     std::fclose(out);
@@ -271,11 +271,10 @@ TEST(fast_stream_test, a_failed_write_still_leaves_the_vectors_of_the_last_block
         auto run = [&](Crypto& C, const char* output, bool table_driven) {
             std::FILE* in = std::fopen((folder / "in").c_str(), "rb");
             std::FILE* out = std::fopen(output, "wb");
-            const StreamResult r =
-                table_driven
-                    ? (encrypting ? fast_encrypt_stream(C, in, out, 1024)
-                                  : fast_decrypt_stream(C, in, out, 1024))
-                    : (encrypting ? encrypt_stream(C, in, out) : decrypt_stream(C, in, out));
+            const PumpResult r = table_driven ? (encrypting ? pump_encryption(C, in, out, 1024)
+                                                            : pump_decryption(C, in, out, 1024))
+                                              : (encrypting ? encrypt_block_by_block(C, in, out)
+                                                            : decrypt_block_by_block(C, in, out));
             const bool closed = std::fclose(out) == 0;
             std::fclose(in);
             return r.write_ok && closed;

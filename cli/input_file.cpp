@@ -1,5 +1,5 @@
 // Reading a command's input: whole buffers, put-back bytes, same-file checks.
-#include "cli/byte_streams.h"
+#include "cli/input_file.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

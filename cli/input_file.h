@@ -8,23 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "blockio/block_pump.h"
+
 namespace tembris {
 
-// Where a command's output bytes go: a file or standard output (cli/atomic_output.h),
-// or memory in a harness. A write that fails throws WorkFailure.
-class ByteSink {
-  public:
-    virtual ~ByteSink() = default;
-    virtual void write(const uint8_t* bytes, size_t count) = 0;
-};
-
-// Standard input for "-" (or no name), otherwise the named file, opened whole by name.
-class InputFile {
+// Standard input for "-" (or no name), otherwise the named file, opened whole by name: the
+// pump's source of the commands that read a file.
+class InputFile : public ByteSource {
   public:
     explicit InputFile(const std::string& name);  // throws WorkFailure when it cannot open
     // An open stream, not closed here, named `display` in messages.
     InputFile(std::FILE* stream, std::string display);
-    ~InputFile();
+    ~InputFile() override;
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
@@ -33,7 +28,7 @@ class InputFile {
 
     // Fills `bytes` with up to `count` bytes, fewer only at the end of the input.
     // Throws WorkFailure on a read error.
-    size_t read(uint8_t* bytes, size_t count);
+    size_t read(uint8_t* bytes, size_t count) override;
     // The next read gives these bytes first.
     void put_back(const uint8_t* bytes, size_t count);
 

@@ -1,0 +1,339 @@
+// The block pump: one loop for one job, a pipeline of reader, workers and writer for more.
+#include "blockio/block_pump.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <numeric>
+#include <thread>
+
+#include "blockio/page_buffer.h"
+
+namespace tembris {
+
+void PumpHook::close(std::vector<uint8_t>& tail, uint64_t total, size_t block_bytes) {
+    (void)total;
+    if (!tail.empty()) {
+        tail.resize(block_bytes, 0);
+    }
+}
+
+size_t pump_buffer_capacity(size_t block_bytes, size_t buffer_bytes) {
+    const size_t both = std::lcm(block_bytes, PageBuffer::page_bytes);
+    if (buffer_bytes >= both) {
+        return buffer_bytes / both * both;
+    }
+    return std::max<size_t>(1, buffer_bytes / block_bytes) * block_bytes;
+}
+
+namespace {
+
+// The memory of one buffer: its input and, unless the two lie alike on the pages, its own
+// output. A header read before the pump (or written before its output) shifts the file's
+// offsets by its length; the buffer's bytes are shifted as much, so that the system's
+// copies between the file's pages and the buffer line up on both sides.
+class BufferMemory {
+  public:
+    BufferMemory(size_t capacity, size_t input_front, size_t output_front)
+        : input_front_(input_front),
+          output_front_(output_front),
+          input_(input_front + capacity),
+          output_(input_front == output_front
+                      ? nullptr
+                      : std::make_unique<PageBuffer>(output_front + capacity)) {}
+
+    uint8_t* input() { return input_.data() + input_front_; }
+    uint8_t* output() { return output_ ? output_->data() + output_front_ : input(); }
+
+  private:
+    size_t input_front_;
+    size_t output_front_;
+    PageBuffer input_;
+    std::unique_ptr<PageBuffer> output_;
+};
+
+// What the pump knows of the input's end once it has read it all.
+struct PumpEnd {
+    std::vector<uint8_t> tail;  // the bytes past the last whole block
+    uint64_t total = 0;         // the input's length
+    uint64_t buffers = 0;       // how many buffers carried whole blocks
+};
+
+// Fills a buffer from the source: returns its whole blocks and, at the end of the input,
+// keeps the rest in `end`. True while the input goes on.
+bool fill(ByteSource& source, BufferMemory& memory, size_t capacity, size_t block_bytes,
+          PumpedBuffer& buffer, PumpEnd& end) {
+    const size_t n = source.read(memory.input(), capacity);
+    const size_t whole = n - n % block_bytes;
+    buffer.input = memory.input();
+    buffer.output = memory.output();
+    buffer.count = whole;
+    buffer.offset = end.total;
+    end.total += n;
+    if (n < capacity) {
+        end.tail.assign(memory.input() + whole, memory.input() + n);
+        return false;
+    }
+    return true;
+}
+
+// The lead goes out with the first buffer that carries blocks.
+void attach_lead(PumpedBuffer& buffer, const PumpOptions& options, bool& lead_pending) {
+    buffer.lead = 0;
+    if (lead_pending && buffer.count > 0) {
+        std::memcpy(buffer.output - options.lead.size(), options.lead.data(), options.lead.size());
+        buffer.lead = options.lead.size();
+        lead_pending = false;
+    }
+}
+
+void transform(const BlockOperation& operation, PumpHook& hook, PumpedBuffer& buffer) {
+    hook.before(buffer);
+    operation.transform(buffer.input, buffer.output, buffer.count / operation.block_bytes());
+    hook.after(buffer);
+}
+
+// The input's last part block, completed by the hook, and a lead that found no buffer.
+void close(const BlockOperation& operation, ByteSink& sink, PumpHook& hook,
+           const PumpOptions& options, PumpEnd& end, bool lead_pending) {
+    const size_t bb = operation.block_bytes();
+    hook.close(end.tail, end.total, bb);
+    const size_t lead = lead_pending ? options.lead.size() : 0;
+    if (end.tail.empty() && lead == 0) {
+        return;
+    }
+    std::vector<uint8_t> bytes(lead + end.tail.size());
+    std::copy_n(options.lead.data(), lead, bytes.data());
+    std::copy(end.tail.begin(), end.tail.end(), bytes.begin() + static_cast<ptrdiff_t>(lead));
+    PumpedBuffer buffer;
+    buffer.index = end.buffers;
+    buffer.offset = end.total - end.total % bb;
+    buffer.output = bytes.data() + lead;
+    buffer.input = buffer.output;
+    buffer.count = end.tail.size();
+    buffer.lead = lead;
+    operation.transform(buffer.output, buffer.output, buffer.count / bb);
+    hook.write(buffer, sink);
+}
+
+size_t input_front(const PumpOptions& options) {
+    return static_cast<size_t>(options.input_position % PageBuffer::page_bytes);
+}
+
+void pump_alone(ByteSource& source, const BlockOperation& operation, ByteSink& sink, PumpHook& hook,
+                const PumpOptions& options, size_t capacity) {
+    const size_t bb = operation.block_bytes();
+    BufferMemory memory(capacity, input_front(options), options.lead.size());
+    PumpEnd end;
+    bool lead_pending = !options.lead.empty();
+    for (bool more = true; more;) {
+        PumpedBuffer buffer;
+        buffer.index = end.buffers;
+        more = fill(source, memory, capacity, bb, buffer, end);
+        if (buffer.count == 0) {
+            break;
+        }
+        ++end.buffers;
+        attach_lead(buffer, options, lead_pending);
+        transform(operation, hook, buffer);
+        hook.write(buffer, sink);
+    }
+    close(operation, sink, hook, options, end, lead_pending);
+}
+
+// The pipeline of several jobs: a fixed set of buffers passed from the reader (the calling
+// thread) to the workers and on to the writer, which takes them in input order. A buffer
+// belongs to one stage at a time; the queues and flags are the only shared state.
+class Pipeline {
+  public:
+    Pipeline(ByteSource& source, const BlockOperation& operation, ByteSink& sink, PumpHook& hook,
+             const PumpOptions& options, size_t capacity)
+        : source_(source),
+          operation_(operation),
+          sink_(sink),
+          hook_(hook),
+          options_(options),
+          capacity_(capacity),
+          lead_pending_(!options.lead.empty()) {
+        // Enough for every worker to hold one while one is read and one written.
+        const size_t count = static_cast<size_t>(options.jobs) + 2;
+        slots_.reserve(count);
+        for (size_t i = 0; i < count; ++i) {
+            slots_.push_back(
+                std::make_unique<Slot>(capacity, input_front(options), options.lead.size()));
+            free_.push_back(slots_.back().get());
+        }
+    }
+
+    void run() {
+        std::vector<std::thread> threads;
+        threads.reserve(static_cast<size_t>(options_.jobs) + 1);
+        for (int i = 0; i < options_.jobs; ++i) {
+            threads.emplace_back([this] { guarded([this] { work(); }); });
+        }
+        threads.emplace_back([this] { guarded([this] { write(); }); });
+        guarded([this] { read(); });
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            reading_over_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        if (failure_) {
+            std::rethrow_exception(failure_);
+        }
+        close(operation_, sink_, hook_, options_, end_, lead_pending_);
+    }
+
+  private:
+    struct Slot {
+        Slot(size_t capacity, size_t input_front, size_t output_front)
+            : memory(capacity, input_front, output_front) {}
+        BufferMemory memory;
+        PumpedBuffer buffer;
+    };
+
+    // Runs one stage; its first failure stops them all.
+    template <typename Stage>
+    void guarded(Stage stage) {
+        try {
+            stage();
+        } catch (...) {
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                if (!failure_) {
+                    failure_ = std::current_exception();
+                }
+                stopped_ = true;
+            }
+            changed_.notify_all();
+        }
+    }
+
+    // Waits until `ready` or a stop; false on a stop.
+    template <typename Ready>
+    bool wait(std::unique_lock<std::mutex>& lock, Ready ready) {
+        changed_.wait(lock, [&] { return stopped_ || ready(); });
+        return !stopped_;
+    }
+
+    void read() {
+        const size_t bb = operation_.block_bytes();
+        for (bool more = true; more;) {
+            Slot* slot = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                if (!wait(lock, [this] { return !free_.empty(); })) {
+                    return;
+                }
+                slot = free_.front();
+                free_.pop_front();
+            }
+            slot->buffer = PumpedBuffer{};
+            slot->buffer.index = end_.buffers;
+            more = fill(source_, slot->memory, capacity_, bb, slot->buffer, end_);
+            const std::lock_guard<std::mutex> lock(mutex_);
+            if (slot->buffer.count == 0) {
+                free_.push_back(slot);
+                break;
+            }
+            ++end_.buffers;
+            attach_lead(slot->buffer, options_, lead_pending_);
+            work_.push_back(slot);
+            changed_.notify_all();
+        }
+    }
+
+    void work() {
+        for (;;) {
+            Slot* slot = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                if (!wait(lock, [this] { return !work_.empty() || reading_over_; }) ||
+                    work_.empty()) {
+                    return;
+                }
+                slot = work_.front();
+                work_.pop_front();
+            }
+            transform(operation_, hook_, slot->buffer);
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                done_.push_back(slot);
+            }
+            changed_.notify_all();
+        }
+    }
+
+    void write() {
+        for (uint64_t next = 0;; ++next) {
+            Slot* slot = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                const auto found = [&] {
+                    return std::find_if(done_.begin(), done_.end(),
+                                        [next](const Slot* s) { return s->buffer.index == next; });
+                };
+                if (!wait(lock, [&] {
+                        return found() != done_.end() || (reading_over_ && next == end_.buffers);
+                    })) {
+                    return;
+                }
+                const auto it = found();
+                if (it == done_.end()) {
+                    return;  // every buffer is written
+                }
+                slot = *it;
+                done_.erase(it);
+            }
+            hook_.write(slot->buffer, sink_);
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                free_.push_back(slot);
+            }
+            changed_.notify_all();
+        }
+    }
+
+    ByteSource& source_;
+    const BlockOperation& operation_;
+    ByteSink& sink_;
+    PumpHook& hook_;
+    const PumpOptions& options_;
+    const size_t capacity_;
+    std::vector<std::unique_ptr<Slot>> slots_;
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Slot*> free_;  // to be read into
+    std::deque<Slot*> work_;  // read, to be transformed
+    std::deque<Slot*> done_;  // transformed, to be written in input order
+    bool reading_over_ = false;
+    bool stopped_ = false;
+    std::exception_ptr failure_;
+    // The reader's alone while it reads; the writer reads end_.buffers only under the lock
+    // once reading_over_ is set, and close() runs after every thread has ended.
+    PumpEnd end_;
+    bool lead_pending_;
+};
+
+}  // namespace
+
+void pump_blocks(ByteSource& source, const BlockOperation& operation, ByteSink& sink,
+                 PumpHook& hook, const PumpOptions& options) {
+    const size_t capacity = pump_buffer_capacity(operation.block_bytes(), options.buffer_bytes);
+    if (options.jobs <= 1) {
+        pump_alone(source, operation, sink, hook, options, capacity);
+        return;
+    }
+    Pipeline pipeline(source, operation, sink, hook, options, capacity);
+    pipeline.run();
+}
+
+}  // namespace tembris

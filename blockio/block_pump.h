@@ -1,0 +1,96 @@
+// The one block pump: bytes from a source, through a block operation, into a sink, a buffer
+// at a time, on one thread or on several at once.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tembris {
+
+// Where the pump's input comes from. read fills `bytes` with up to `count` bytes, fewer
+// only at the end of the input. It may throw: the pump then stops and throws it on.
+class ByteSource {
+  public:
+    virtual ~ByteSource() = default;
+    virtual size_t read(uint8_t* bytes, size_t count) = 0;
+};
+
+// Where the pump's output goes. write takes all `count` bytes or throws.
+class ByteSink {
+  public:
+    virtual ~ByteSink() = default;
+    virtual void write(const uint8_t* bytes, size_t count) = 0;
+};
+
+// The engine's work on whole blocks: `count` consecutive blocks of block_bytes() from `in`
+// into `out` (`in` may equal `out`). Called from several threads at once on different
+// blocks when the pump runs more than one job, so it must change nothing it shares.
+class BlockOperation {
+  public:
+    virtual ~BlockOperation() = default;
+    virtual size_t block_bytes() const = 0;
+    virtual void transform(const uint8_t* in, uint8_t* out, size_t count) const = 0;
+};
+
+// One buffer on its way through the pump.
+struct PumpedBuffer {
+    uint64_t index = 0;   // 0, 1, 2, ... in input order
+    uint64_t offset = 0;  // where its first byte stood in the input
+    const uint8_t* input = nullptr;
+    uint8_t* output = nullptr;
+    size_t count = 0;  // bytes, a whole number of blocks
+    size_t lead = 0;   // bytes just before `output` that go out with it (the first buffer only)
+    uint32_t marks[2] = {0, 0};  // the hook's own, from the buffer's transform to its write
+};
+
+// What a front end adds to the pump: sums, progress, what is held back, how the input ends.
+class PumpHook {
+  public:
+    virtual ~PumpHook() = default;
+    // Right before and right after the block operation, on the thread that transforms the
+    // buffer: with several jobs these run at once for different buffers, so they touch only
+    // the buffer they are given (its marks, for what write needs).
+    virtual void before(PumpedBuffer& buffer) { (void)buffer; }
+    virtual void after(PumpedBuffer& buffer) { (void)buffer; }
+    // In input order, one buffer at a time: writes the buffer (its lead first).
+    virtual void write(const PumpedBuffer& buffer, ByteSink& sink) {
+        sink.write(buffer.output - buffer.lead, buffer.lead + buffer.count);
+    }
+    // After every buffer is written: `tail` holds the input's last bytes past its last whole
+    // block (fewer than one block, maybe none) and `total` is the input's length. The hook
+    // leaves in `tail` a whole number of blocks, which the pump transforms and writes last.
+    // By default a part block is completed with zero bytes.
+    virtual void close(std::vector<uint8_t>& tail, uint64_t total, size_t block_bytes);
+};
+
+// The size of the buffers the pump reads at a time; memory stays near a few of these
+// whatever the file.
+constexpr size_t pump_buffer_bytes = size_t{1} << 20;
+
+// How many bytes of a buffer of `buffer_bytes` the pump fills at a time: whole blocks of
+// `block_bytes` and, when the buffer holds at least one run of whole blocks that is also
+// whole pages, whole pages too. A read or write of whole blocks alone was split by the
+// standard library into two calls of the system, and the file's offsets left its pages.
+size_t pump_buffer_capacity(size_t block_bytes, size_t buffer_bytes);
+
+struct PumpOptions {
+    // Threads that run the block operation; 1 starts no thread at all.
+    int jobs = 1;
+    size_t buffer_bytes = pump_buffer_bytes;
+    // Bytes already read from the input (a header): the buffers are placed so that their
+    // bytes lie on the memory's pages as they lie on the file's.
+    uint64_t input_position = 0;
+    // Bytes that go out first, in one write with the first buffer (a header).
+    std::vector<uint8_t> lead;
+};
+
+// Runs the whole of `source` through `operation` into `sink`: the output is the same at
+// every job count. With several jobs, the calling thread reads buffer k + 1 while workers
+// transform buffer k and another thread writes buffer k - 1. The first failure (a throw of
+// the source, the sink, the operation or the hook) stops every stage; all threads have
+// ended when the pump returns or throws it on.
+void pump_blocks(ByteSource& source, const BlockOperation& operation, ByteSink& sink,
+                 PumpHook& hook, const PumpOptions& options);
+
+}  // namespace tembris
