@@ -1,4 +1,4 @@
-// The buffered file streams of E and D against blockio's block-by-block loop: the same
+// The file pumps of E and D against blockio's block-by-block run: the same
 // bytes, the same reports, and the same working vectors afterwards.
 #include "blockio/file_pumps.h"
 
@@ -40,7 +40,7 @@ void read_into(BitMatrix& to, const BitMatrix& from) {
 
 // File lengths around whole blocks and around the buffer: 4 blocks of 15 bytes fill a
 // 64-byte buffer, so 60 and 61 bytes end exactly at and just past one buffer.
-TEST(fast_stream_test, files_of_any_length_match_the_block_loop) {
+TEST(file_pumps_test, files_of_any_length_match_the_block_loop) {
     std::mt19937 gen(21);
     const size_t lengths[] = {0, 1, 2, 3, 4, 7, 14, 15, 16, 59, 60, 61, 119, 120, 121, 1000};
     for (int groups = 1; groups <= 5; ++groups) {
@@ -65,7 +65,7 @@ TEST(fast_stream_test, files_of_any_length_match_the_block_loop) {
     }
 }
 
-TEST(fast_stream_test, default_buffer_matches_the_block_loop_across_its_boundary) {
+TEST(file_pumps_test, default_buffer_matches_the_block_loop_across_its_boundary) {
     std::mt19937 gen(22);
     auto fast = keyed_by_seed(5, 31);
     auto slow = keyed_by_seed(5, 31);
@@ -86,22 +86,7 @@ TEST(fast_stream_test, default_buffer_matches_the_block_loop_across_its_boundary
     expect_same_vectors(*fast, *slow);
 }
 
-// The default buffer holds whole blocks that are whole pages too, at every block length;
-// a buffer too small for that holds whole blocks, and at least one.
-TEST(fast_stream_test, buffers_hold_whole_blocks_and_whole_pages_where_they_can) {
-    struct Case {
-        size_t block_bytes, buffer_bytes, capacity;
-    };
-    for (const Case& c : {Case{15, pump_buffer_bytes, 1044480}, Case{3, pump_buffer_bytes, 1044480},
-                          Case{6, pump_buffer_bytes, 1044480}, Case{9, pump_buffer_bytes, 1032192},
-                          Case{12, pump_buffer_bytes, 1044480}, Case{15, 61440, 61440},
-                          Case{15, 61439, 61425}, Case{15, 64, 60}, Case{15, 7, 15}}) {
-        SCOPED_TRACE(std::to_string(c.block_bytes) + " " + std::to_string(c.buffer_bytes));
-        EXPECT_EQ(pump_buffer_capacity(c.block_bytes, c.buffer_bytes), c.capacity);
-    }
-}
-
-TEST(fast_stream_test, an_empty_file_only_clears_the_reader_vector) {
+TEST(file_pumps_test, an_empty_file_only_clears_the_reader_vector) {
     auto fast = keyed_by_seed(2, 41);
     auto slow = keyed_by_seed(2, 41);
     std::mt19937 gen(23);
@@ -122,7 +107,7 @@ TEST(fast_stream_test, an_empty_file_only_clears_the_reader_vector) {
     expect_same_vectors(*fast, *slow);
 }
 
-TEST(fast_stream_test, tables_follow_a_key_loaded_between_two_commands) {
+TEST(file_pumps_test, tables_follow_a_key_loaded_between_two_commands) {
     // The first command builds tables from one key set; the key files then replace the
     // matrices in place, and the next command must use what they hold.
     std::mt19937 gen(24);
@@ -149,7 +134,7 @@ TEST(fast_stream_test, tables_follow_a_key_loaded_between_two_commands) {
     EXPECT_EQ(fast_run(*C, second, false, 64), padded);
 }
 
-TEST(fast_stream_test, block_lengths_without_tables_go_through_the_object) {
+TEST(file_pumps_test, block_lengths_without_tables_go_through_the_object) {
     std::mt19937 gen(25);
     auto fast = keyed_by_seed(6, 61);
     auto slow = keyed_by_seed(6, 61);
@@ -160,7 +145,7 @@ TEST(fast_stream_test, block_lengths_without_tables_go_through_the_object) {
     expect_same_vectors(*fast, *slow);
 }
 
-TEST(fast_stream_test, known_answers_from_the_sample_file) {
+TEST(file_pumps_test, known_answers_from_the_sample_file) {
     const Bytes sample = as_bytes(testing::vector_file("sample.plain"));
     ASSERT_EQ(sample.size(), 100u);
     for (int groups = 1; groups <= 5; ++groups) {
@@ -204,7 +189,7 @@ StreamRun from_failing_input(const Bytes& good, Loop loop) {
     return {as_bytes(testing::read_file(folder / "out")), r.read_ok, r.write_ok};
 }
 
-TEST(fast_stream_test, a_read_error_keeps_the_whole_blocks_and_drops_the_cut_one) {
+TEST(file_pumps_test, a_read_error_keeps_the_whole_blocks_and_drops_the_cut_one) {
     // 0 bytes, a block cut short, whole blocks only, and a cut block past one buffer.
     std::mt19937 gen(26);
     for (const size_t good : {size_t{0}, size_t{20}, size_t{21}, size_t{70}}) {
@@ -231,7 +216,7 @@ TEST(fast_stream_test, a_read_error_keeps_the_whole_blocks_and_drops_the_cut_one
     }
 }
 
-TEST(fast_stream_test, a_folder_as_input_and_a_full_device_as_output_are_reported) {
+TEST(file_pumps_test, a_folder_as_input_and_a_full_device_as_output_are_reported) {
     auto C = keyed_by_seed(1, 71);
     ScratchFolder folder;
     // A folder opens for reading but every read of it fails.
@@ -256,7 +241,7 @@ TEST(fast_stream_test, a_folder_as_input_and_a_full_device_as_output_are_reporte
     std::fclose(in);
 }
 
-TEST(fast_stream_test, a_failed_write_still_leaves_the_vectors_of_the_last_block) {
+TEST(file_pumps_test, a_failed_write_still_leaves_the_vectors_of_the_last_block) {
     // Larger than the stdio buffer and than the fast buffer, so the failure is found
     // part way through; both loops read on to the end, as with a good output.
     std::mt19937 gen(27);

@@ -1,0 +1,345 @@
+// The block pump at every job count: the same bytes in input order, the hook's calls, the
+// lead and the tail, and a failure anywhere stopping every stage.
+#include "blockio/block_pump.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <mutex>
+#include <random>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tembris {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr int job_counts[] = {1, 2, 3, 8};
+
+// A block operation whose output tells every block apart and depends on all of its bytes:
+// each byte becomes itself plus the sum of the block's bytes, reversed within the block.
+class Mixing : public BlockOperation {
+  public:
+    explicit Mixing(size_t block_bytes) : block_bytes_(block_bytes) {}
+    size_t block_bytes() const override { return block_bytes_; }
+    void transform(const uint8_t* in, uint8_t* out, size_t count) const override {
+        std::vector<uint8_t> block(block_bytes_);
+        for (size_t b = 0; b < count; ++b) {
+            uint8_t sum = 0;
+            for (size_t i = 0; i < block_bytes_; ++i) {
+                sum = static_cast<uint8_t>(sum + in[b * block_bytes_ + i]);
+            }
+            for (size_t i = 0; i < block_bytes_; ++i) {
+                block[block_bytes_ - 1 - i] = static_cast<uint8_t>(in[b * block_bytes_ + i] + sum);
+            }
+            std::memcpy(out + b * block_bytes_, block.data(), block_bytes_);
+        }
+    }
+
+  private:
+    size_t block_bytes_;
+};
+
+// What the pump must give: the input completed with zero bytes to whole blocks, each block
+// transformed on its own.
+Bytes expected(const Bytes& input, size_t block_bytes, const Bytes& lead = {}) {
+    Bytes blocks = input;
+    blocks.resize((input.size() + block_bytes - 1) / block_bytes * block_bytes, 0);
+    Mixing(block_bytes).transform(blocks.data(), blocks.data(), blocks.size() / block_bytes);
+    Bytes out = lead;
+    out.insert(out.end(), blocks.begin(), blocks.end());
+    return out;
+}
+
+// Reads from memory in pieces of at most `piece` bytes, as a pipe gives them, but fills
+// what is asked unless the input has ended, as the pump's sources do. Throws at
+// `fail_at` bytes into the input, once the bytes before it are read.
+class MemorySource : public ByteSource {
+  public:
+    explicit MemorySource(const Bytes& bytes, size_t fail_at = SIZE_MAX)
+        : bytes_(bytes), fail_at_(fail_at) {}
+    size_t read(uint8_t* out, size_t count) override {
+        size_t done = 0;
+        while (done < count && at_ < bytes_.size()) {
+            if (at_ >= fail_at_) {
+                throw std::runtime_error("read error at " + std::to_string(at_));
+            }
+            const size_t n = std::min({count - done, bytes_.size() - at_, fail_at_ - at_});
+            std::memcpy(out + done, bytes_.data() + at_, n);
+            done += n;
+            at_ += n;
+        }
+        return done;
+    }
+
+  private:
+    const Bytes& bytes_;
+    size_t fail_at_;
+    size_t at_ = 0;
+};
+
+class MemorySink : public ByteSink {
+  public:
+    explicit MemorySink(size_t fail_after = SIZE_MAX) : fail_after_(fail_after) {}
+    void write(const uint8_t* bytes, size_t count) override {
+        if (bytes_.size() + count > fail_after_) {
+            throw std::runtime_error("disk full");
+        }
+        bytes_.insert(bytes_.end(), bytes, bytes + count);
+        ++writes_;
+    }
+    const Bytes& bytes() const { return bytes_; }
+    size_t writes() const { return writes_; }
+
+  private:
+    size_t fail_after_;
+    Bytes bytes_;
+    size_t writes_ = 0;
+};
+
+Bytes random_bytes(size_t count, unsigned seed) {
+    std::mt19937 gen(seed);
+    Bytes bytes(count);
+    for (uint8_t& b : bytes) {
+        b = static_cast<uint8_t>(gen());
+    }
+    return bytes;
+}
+
+Bytes pumped(const Bytes& input, size_t block_bytes, int jobs, size_t buffer_bytes,
+             const Bytes& lead = {}) {
+    MemorySource source(input);
+    MemorySink sink;
+    PumpHook hook;
+    PumpOptions options;
+    options.jobs = jobs;
+    options.buffer_bytes = buffer_bytes;
+    options.lead = lead;
+    pump_blocks(source, Mixing(block_bytes), sink, hook, options);
+    return sink.bytes();
+}
+
+// The threads of this process, to see that none outlives the pump.
+size_t thread_count() {
+    size_t count = 0;
+    DIR* tasks = ::opendir("/proc/self/task");
+    if (tasks == nullptr) {
+        return 0;
+    }
+    while (const dirent* entry = ::readdir(tasks)) {
+        count += entry->d_name[0] != '.';
+    }
+    ::closedir(tasks);
+    return count;
+}
+
+// Lengths around one block and around the buffer: with 64-byte buffers and blocks of b
+// bytes the capacity is 64 / b whole blocks.
+TEST(block_pump_test, every_job_count_gives_the_same_bytes_in_input_order) {
+    const size_t buffer_bytes = 64;
+    for (size_t block : {3, 6, 9, 12, 15}) {
+        const size_t capacity = pump_buffer_capacity(block, buffer_bytes);
+        const std::set<size_t> lengths = {0,
+                                          1,
+                                          block - 1,
+                                          block,
+                                          block + 1,
+                                          capacity - 1,
+                                          capacity,
+                                          capacity + 1,
+                                          2 * capacity,
+                                          2 * capacity + block - 1,
+                                          40 * capacity + 7};
+        for (const size_t length : lengths) {
+            const Bytes input = random_bytes(length, static_cast<unsigned>(length + block));
+            for (const int jobs : job_counts) {
+                SCOPED_TRACE("block " + std::to_string(block) + ", " + std::to_string(length) +
+                             " bytes, " + std::to_string(jobs) + " jobs");
+                EXPECT_EQ(pumped(input, block, jobs, buffer_bytes), expected(input, block));
+            }
+        }
+    }
+}
+
+TEST(block_pump_test, large_buffers_of_whole_pages_give_the_same_bytes) {
+    const Bytes input = random_bytes(3 * 61440 * 5 + 11, 7);
+    for (const int jobs : job_counts) {
+        SCOPED_TRACE(std::to_string(jobs) + " jobs");
+        EXPECT_EQ(pumped(input, 15, jobs, 61440), expected(input, 15));
+    }
+}
+
+// A header goes out in one write with the first buffer, or with the tail when there is no
+// whole block, or alone for an empty input.
+TEST(block_pump_test, the_lead_goes_out_first_in_one_write_with_the_first_bytes) {
+    const Bytes lead = {'H', 'E', 'A', 'D', 'E', 'R', 0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    for (const size_t length : {0, 2, 3, 200}) {
+        const Bytes input = random_bytes(length, 3);
+        for (const int jobs : job_counts) {
+            SCOPED_TRACE(std::to_string(length) + " bytes, " + std::to_string(jobs) + " jobs");
+            MemorySource source(input);
+            MemorySink sink;
+            PumpHook hook;
+            PumpOptions options;
+            options.jobs = jobs;
+            options.buffer_bytes = 4096;
+            options.lead = lead;
+            pump_blocks(source, Mixing(3), sink, hook, options);
+            EXPECT_EQ(sink.bytes(), expected(input, 3, lead));
+            // The lead and the bytes after it: one write, then the tail's if any.
+            EXPECT_EQ(sink.writes(), length == 200 ? 2u : 1u);
+        }
+    }
+}
+
+// The hook's view: before and after on whole blocks, writes in input order with offsets
+// that add up, close with the tail and the length.
+class Recording : public PumpHook {
+  public:
+    void before(PumpedBuffer& buffer) override {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        EXPECT_EQ(buffer.count % 6, 0u);
+        buffer.marks[0] = static_cast<uint32_t>(buffer.input[0]) + 1;
+        ++befores_;
+    }
+    void after(PumpedBuffer& buffer) override {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        buffer.marks[1] = buffer.marks[0] * 2;
+        ++afters_;
+    }
+    void write(const PumpedBuffer& buffer, ByteSink& sink) override {
+        EXPECT_EQ(buffer.index, indices_.size());
+        EXPECT_EQ(buffer.offset, next_offset_);
+        EXPECT_EQ(buffer.marks[1], buffer.marks[0] * 2);  // the tail's are both 0
+        indices_.push_back(buffer.index);
+        next_offset_ += buffer.count;
+        PumpHook::write(buffer, sink);
+    }
+    void close(std::vector<uint8_t>& tail, uint64_t total, size_t block_bytes) override {
+        tail_ = tail.size();
+        total_ = total;
+        PumpHook::close(tail, total, block_bytes);
+    }
+
+    std::mutex mutex_;
+    size_t befores_ = 0;
+    size_t afters_ = 0;
+    std::vector<uint64_t> indices_;
+    uint64_t next_offset_ = 0;
+    size_t tail_ = 0;
+    uint64_t total_ = 0;
+};
+
+TEST(block_pump_test, the_hook_sees_every_buffer_once_and_writes_in_input_order) {
+    const Bytes input = random_bytes(60 * 50 + 4, 11);  // 50 buffers of 60 bytes, 4 over
+    for (const int jobs : job_counts) {
+        SCOPED_TRACE(std::to_string(jobs) + " jobs");
+        MemorySource source(input);
+        MemorySink sink;
+        Recording hook;
+        PumpOptions options;
+        options.jobs = jobs;
+        options.buffer_bytes = 64;
+        pump_blocks(source, Mixing(6), sink, hook, options);
+        EXPECT_EQ(hook.befores_, 50u);
+        EXPECT_EQ(hook.afters_, 50u);
+        EXPECT_EQ(hook.indices_.size(), 51u);  // and the completed tail last
+        EXPECT_EQ(hook.tail_, 4u);
+        EXPECT_EQ(hook.total_, input.size());
+        EXPECT_EQ(sink.bytes(), expected(input, 6));
+    }
+}
+
+class FailingOperation : public Mixing {
+  public:
+    FailingOperation(size_t block_bytes, const uint8_t* poison)
+        : Mixing(block_bytes), poison_(poison) {}
+    void transform(const uint8_t* in, uint8_t* out, size_t count) const override {
+        if (std::memchr(in, *poison_, count * block_bytes()) != nullptr) {
+            throw std::runtime_error("wrong key");
+        }
+        Mixing::transform(in, out, count);
+    }
+
+  private:
+    const uint8_t* poison_;
+};
+
+// A read error at a chosen offset, a full disk, a failing block: the pump throws that
+// failure, writes nothing after it, and no thread is left running.
+TEST(block_pump_test, a_failure_in_any_stage_stops_every_stage) {
+    const Bytes input = random_bytes(60 * 100, 5);
+    const size_t before = thread_count();
+    for (const int jobs : job_counts) {
+        for (const size_t at : {0, 59, 60, 61, 1234, 5999}) {
+            SCOPED_TRACE(std::to_string(jobs) + " jobs, failure at " + std::to_string(at));
+            PumpOptions options;
+            options.jobs = jobs;
+            options.buffer_bytes = 64;
+            PumpHook hook;
+            {
+                MemorySource source(input, at);
+                MemorySink sink;
+                try {
+                    pump_blocks(source, Mixing(6), sink, hook, options);
+                    ADD_FAILURE() << "no failure";
+                } catch (const std::runtime_error& e) {
+                    EXPECT_EQ(std::string(e.what()), "read error at " + std::to_string(at));
+                }
+                // Only buffers read whole before the error can have gone out.
+                EXPECT_LE(sink.bytes().size(), at / 60 * 60);
+                const Bytes want = expected(input, 6);
+                EXPECT_TRUE(std::equal(sink.bytes().begin(), sink.bytes().end(), want.begin()));
+            }
+            {
+                MemorySource source(input);
+                MemorySink sink(at);
+                EXPECT_THROW(pump_blocks(source, Mixing(6), sink, hook, options),
+                             std::runtime_error);
+                EXPECT_LE(sink.bytes().size(), at);
+            }
+            {
+                // The block holding input byte `at` fails on whichever worker gets it.
+                Bytes poisoned = input;
+                for (uint8_t& b : poisoned) {
+                    b = b == 0 ? 1 : b;
+                }
+                poisoned[at] = 0;
+                const uint8_t zero = 0;
+                MemorySource source(poisoned);
+                MemorySink sink;
+                try {
+                    pump_blocks(source, FailingOperation(6, &zero), sink, hook, options);
+                    ADD_FAILURE() << "no failure";
+                } catch (const std::runtime_error& e) {
+                    EXPECT_EQ(std::string(e.what()), "wrong key");
+                }
+                EXPECT_LE(sink.bytes().size(), at / 60 * 60);
+            }
+            EXPECT_EQ(thread_count(), before);
+        }
+    }
+}
+
+// The default buffer holds whole blocks that are whole pages too, at every block length;
+// a buffer too small for that holds whole blocks, and at least one.
+TEST(block_pump_test, buffers_hold_whole_blocks_and_whole_pages_where_they_can) {
+    struct Case {
+        size_t block_bytes, buffer_bytes, capacity;
+    };
+    for (const Case& c : {Case{15, pump_buffer_bytes, 1044480}, Case{3, pump_buffer_bytes, 1044480},
+                          Case{6, pump_buffer_bytes, 1044480}, Case{9, pump_buffer_bytes, 1032192},
+                          Case{12, pump_buffer_bytes, 1044480}, Case{15, 61440, 61440},
+                          Case{15, 61439, 61425}, Case{15, 64, 60}, Case{15, 7, 15}}) {
+        SCOPED_TRACE(std::to_string(c.block_bytes) + " " + std::to_string(c.buffer_bytes));
+        EXPECT_EQ(pump_buffer_capacity(c.block_bytes, c.buffer_bytes), c.capacity);
+    }
+}
+
+}  // namespace
+}  // namespace tembris
