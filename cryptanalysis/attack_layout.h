@@ -20,7 +20,10 @@ constexpr int block_chunks(int groups) { return (block_bits(groups) + 63) / 64; 
 
 // Step tables: [step][slot value][entry_words]. An entry is the state chunks to XOR (the
 // differences the step's four pairs remove, in coordinates) followed by the block chunks
-// to XOR (the four plaintext pairs read).
+// to XOR (the four plaintext pairs read). The state part starts at the chunk the step
+// reads: for steps of chunk 1 the two state words are swapped, and a kernel swaps its
+// state chunks once, before the first of them, so that the chunk it reads is always its
+// first (the decryption kernels' convention, so their SIMD forms carry over).
 constexpr int entry_words(int groups) { return state_chunks(groups) + block_chunks(groups); }
 
 // Byte tables: [ciphertext byte][value][state_chunks]: the XOR of the coordinate rows of
@@ -28,5 +31,8 @@ constexpr int entry_words(int groups) { return state_chunks(groups) + block_chun
 
 constexpr int slot_shift(int m) { return slot_bits * (m % slots_per_chunk); }
 constexpr int chunk_of_step(int m) { return m / slots_per_chunk; }
+
+// The last step that reads chunk 0; the kernels swap after it when there are two chunks.
+constexpr int last_step_of_chunk_0 = slots_per_chunk - 1;
 
 }  // namespace tembris::attack_layout

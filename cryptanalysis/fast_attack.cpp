@@ -19,6 +19,14 @@ FastAttack::FastAttack(const PeelingChain& chain, Kernel kernel)
 void FastAttack::attack_blocks(const uint8_t* in, uint8_t* out, size_t blocks) const {
     const AttackTableView t{tables_.groups, tables_.bytes.data(), tables_.steps.data()};
     switch (kernel_) {
+#if TEMBRIS_X86_64
+        case Kernel::avx2:
+            attack_blocks_avx2(t, in, out, blocks);
+            return;
+        case Kernel::sse2:
+            attack_blocks_sse2(t, in, out, blocks);
+            return;
+#endif
         default:
             attack_blocks_portable(t, in, out, blocks);
             return;

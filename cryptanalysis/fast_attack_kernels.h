@@ -14,8 +14,10 @@ struct AttackTableView {
 };
 
 // Each recovers `blocks` blocks of 3 * groups bytes from `in` to `out` (`in` may equal
-// `out`).
+// `out`). The SSE2 and AVX2 kernels exist on x86-64 only.
 void attack_blocks_portable(const AttackTableView& t, const uint8_t* in, uint8_t* out,
                             size_t blocks);
+void attack_blocks_sse2(const AttackTableView& t, const uint8_t* in, uint8_t* out, size_t blocks);
+void attack_blocks_avx2(const AttackTableView& t, const uint8_t* in, uint8_t* out, size_t blocks);
 
 }  // namespace tembris

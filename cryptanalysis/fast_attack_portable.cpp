@@ -19,13 +19,16 @@ TEMBRIS_ALWAYS_INLINE void peel_step(const AttackTableView& t,
     constexpr int S = layout::state_chunks(G);
     constexpr int W = layout::block_chunks(G);
     constexpr int E = layout::entry_words(G);
-    constexpr int chunk = layout::chunk_of_step(M);
+    // From here on the chunk read is chunk 1; chunk 0 is never read again.
+    constexpr bool past_chunk_0 = M > layout::last_step_of_chunk_0;
     for (int b = 0; b < NB; ++b) {
-        const auto value = static_cast<size_t>((state[b][chunk] >> layout::slot_shift(M)) &
-                                               (layout::slot_values - 1));
+        if constexpr (S == 2 && M == layout::last_step_of_chunk_0 + 1) {
+            std::swap(state[b][0], state[b][1]);
+        }
+        const auto value =
+            static_cast<size_t>((state[b][0] >> layout::slot_shift(M)) & (layout::slot_values - 1));
         const uint64_t* entry = t.steps + (size_t{M} * layout::slot_values + value) * E;
-        // Chunks before the one read are never read again.
-        for (int c = chunk; c < S; ++c) {
+        for (int c = 0; c < (past_chunk_0 ? 1 : S); ++c) {
             state[b][c] ^= entry[c];
         }
         for (int c = 0; c < W; ++c) {
