@@ -7,7 +7,7 @@
 #include "cipher/crypto.h"
 #include "cipher/group_count.h"
 #include "cipher/key_set_from_phrase.h"
-#include "keystore/key_files.h"
+#include "keystore/key_file_dialogues.h"
 #include "platform/console_input.h"
 
 namespace tembris {

@@ -5,7 +5,7 @@
 
 #include "platform/process_end.h"
 #include "cipher/crypto.h"
-#include "keystore/key_files.h"
+#include "keystore/key_file_dialogues.h"
 #include "random/library_generator.h"
 
 namespace tembris {

@@ -12,9 +12,10 @@
 #include "blockio/block_by_block.h"
 #include "blockio/file_pumps.h"
 #include "cipher/crypto.h"
+#include "cipher/key_set_matrices.h"
 #include "fuzz/memory_file.h"
 #include "fuzz/process_end_throws.h"
-#include "keystore/key_files.h"
+#include "keystore/key_file_dialogues.h"
 
 namespace tembris::fuzz {
 
@@ -22,7 +23,8 @@ namespace {
 
 // The four matrices a private-key file holds (the first is also the public-key file's).
 std::array<const BitMatrix*, 4> key_file_matrices(const Crypto& C) {
-    return {C.public_key_K, C.key_M_inverse, C.key_T_with_noise, C.key_Jumble};
+    const auto members = private_key_file_members();
+    return {C.*members[0], C.*members[1], C.*members[2], C.*members[3]};
 }
 
 bool holds_words(const BitMatrix& M, const BitMatrixType* words) {
@@ -65,31 +67,8 @@ bool is_header_refusal(RecordCheck check) {
 // Every matrix of an object back to zero, as a new object has them: the objects are
 // made once per group count and reused, and each input must start from the same state.
 void clear_every_matrix(Crypto& C) {
-    for (BitMatrix* m : {C.public_key_K,
-                         C.key_M,
-                         C.key_M_inverse,
-                         C.replacement_rows,
-                         C.key_T_with_noise,
-                         C.key_T_replaced,
-                         C.key_T_to_be_jumbled,
-                         C.key_Jumble,
-                         C.key_I,
-                         C.plain_text,
-                         C.expanded_text,
-                         C.encrypted_text,
-                         C.intermediate_text,
-                         C.resultant_text,
-                         C.decrypted_text,
-                         C.reverted_text,
-                         C.Work_M,
-                         C.Work_A,
-                         C.A,
-                         C.A_inverse,
-                         C.B,
-                         C.A_expanded,
-                         C.X,
-                         C.X_decoded,
-                         C.unpadded_plain_text}) {
+    for (const KeySetMatrix& entry : key_set_matrices()) {
+        BitMatrix* m = C.*entry.member;
         std::memset(m->bm, 0, static_cast<size_t>(m->matrix_size) * sizeof(BitMatrixType));
     }
 }

@@ -1,36 +1,22 @@
-// Key files: the public key's one record, the private key's four, and their dialogues.
+// Key files: the public key's one record and the private key's four, read record by record.
 #include "keystore/key_files.h"
 
-#include <string>
+#include <span>
 #include <utility>
 
 #include "bitmatrix/matrix_ops.h"
-#include "blockio/named_file.h"
-#include "platform/console_input.h"
+#include "cipher/group_count.h"
+#include "cipher/key_set_matrices.h"
 
 namespace tembris {
 
 namespace {
 
-constexpr const char* public_key_prompt = "\nWhat is the file name of the public key? ";
-constexpr const char* private_key_prompt = "\nWhat is the file name of the private key? ";
+using Members = std::span<BitMatrix* Crypto::*const>;
 
-std::array<BitMatrix*, 4> private_file_matrices(const Crypto& C) {
-    return {C.public_key_K, C.key_M_inverse, C.key_T_with_noise, C.key_Jumble};
-}
-
-KeyFileContents parse_records(std::FILE* input, const BitMatrix* const* receivers, size_t count) {
-    KeyFileContents contents;
-    for (size_t r = 0; r < count; ++r) {
-        std::vector<BitMatrixType> words;
-        contents.result = parse_record(input, *receivers[r], words);
-        if (contents.result.check != RecordCheck::ok) {
-            contents.records.clear();
-            return contents;
-        }
-        contents.records.push_back(std::move(words));
-    }
-    return contents;
+Members members_of(KeyFileKind kind) {
+    const Members all = private_key_file_members();
+    return kind == KeyFileKind::public_key ? all.first(1) : all;
 }
 
 // Decryption indexes its vectors by these words: each must name a distinct row group.
@@ -47,73 +33,117 @@ bool is_permutation(const std::vector<BitMatrixType>& jumble_words, const BitMat
     return true;
 }
 
-void load(const KeyFileContents& contents, const std::array<BitMatrix*, 4>& matrices) {
-    for (size_t r = 0; r < contents.records.size(); ++r) {
-        set_BitMatrix(*matrices[r], contents.records[r].data());
-    }
+struct FirstHeader {
+    int16_t words[4] = {};
+    int count = 0;  // words read before a read error
+    bool whole = false;
+};
+
+FirstHeader read_first_header(std::FILE* input) {
+    FirstHeader first;
+    first.count = read_record_header(input, first.words);
+    // The eighth byte read leaves the end-of-file flag clear; a missing one sets it.
+    first.whole = first.count == 4 && !std::feof(input);
+    return first;
 }
 
-void write_key_file(const char* question, bool (*writer)(std::FILE*, const Crypto&),
-                    bool owner_only, const Crypto& C) {
-    prompt(question);
-    const std::string name = read_word_or_end();
-    // The private key is held in the clear: only its owner may read its file.
-    std::FILE* output = owner_only ? open_owner_only_file(name) : open_named_file(name, "wb");
-    if (output == nullptr) {
-        std::printf("\nCouldn't open output file %s\n", name.c_str());
-        return;
-    }
-    const bool written = writer(output, C);
-    const bool closed = std::fclose(output) == 0;
-    if (!written || !closed) {
-        std::printf("\nCouldn't write output file %s\n", name.c_str());
-    }
+int groups_of(const FirstHeader& first) {
+    return first.whole ? groups_of_public_key_header(first.words[0], first.words[1],
+                                                     first.words[2], first.words[3])
+                       : 0;
 }
 
-void read_key_file(const char* question, RecordCheck (*reader)(std::FILE*, Crypto&), Crypto& C) {
-    prompt(question);
-    const std::string name = read_word_or_end();
-    OwnedFile input(open_named_file(name, "rb"));
-    if (!input) {
-        std::printf("\nCouldn't open input file %s\n", name.c_str());
-        return;
+// Every record of the file, its first header already read; stops at the first fault.
+KeyFileResult parse_records(std::FILE* input, KeyFileKind kind, const Crypto& C,
+                            const FirstHeader& first,
+                            std::vector<std::vector<BitMatrixType>>& records) {
+    KeyFileResult result;
+    result.first_header_whole = first.whole;
+    result.groups = groups_of(first);
+    const Members members = members_of(kind);
+    for (size_t r = 0; r < members.size(); ++r) {
+        const BitMatrix& receiver = *(C.*members[r]);
+        std::vector<BitMatrixType> words;
+        if (r == 0) {
+            result.record = check_record_header(first.words, first.count, receiver);
+            if (result.record.check == RecordCheck::ok) {
+                result.record.check = first.count < 4 ? RecordCheck::read_failed
+                                                      : read_record_data(input, receiver, words);
+            }
+        } else {
+            if (r == 1) {
+                const int next = std::getc(input);
+                result.ends_after_first_record = next == EOF && !std::ferror(input);
+                if (next != EOF) {
+                    std::ungetc(next, input);
+                }
+            }
+            result.record = parse_record(input, receiver, words);
+        }
+        if (result.record.check != RecordCheck::ok) {
+            records.clear();
+            return result;
+        }
+        records.push_back(std::move(words));
     }
-    // A header refusal ends the process inside the reader; the owner closes the file then.
-    const RecordCheck check = reader(input.get(), C);
-    input.reset();
-    switch (check) {
-        case RecordCheck::incomplete:
-            std::printf("\nKey file %s is incomplete\n", name.c_str());
-            break;
-        case RecordCheck::not_a_permutation:
-            std::printf("\nKey file %s holds no valid row-group permutation\n", name.c_str());
-            break;
-        case RecordCheck::read_failed:
-            // On standard output, like every other message of the key-file dialogues.
-            std::printf("\nCouldn't read input file %s\n", name.c_str());
-            break;
-        default:
-            break;
+    if (kind == KeyFileKind::private_key && !is_permutation(records[3], *C.key_Jumble)) {
+        result.record.check = RecordCheck::not_a_permutation;
+        records.clear();
+    }
+    return result;
+}
+
+KeyFileContents parse(std::FILE* input, KeyFileKind kind, const Crypto& C) {
+    KeyFileContents contents;
+    const FirstHeader first = read_first_header(input);
+    contents.result = parse_records(input, kind, C, first, contents.records).record;
+    return contents;
+}
+
+void load(const std::vector<std::vector<BitMatrixType>>& records, KeyFileKind kind, Crypto& C) {
+    const Members members = members_of(kind);
+    for (size_t r = 0; r < records.size(); ++r) {
+        set_BitMatrix(*(C.*members[r]), records[r].data());
     }
 }
 
 }  // namespace
 
 KeyFileContents parse_public_key(std::FILE* input, const Crypto& C) {
-    const BitMatrix* const receivers[] = {C.public_key_K};
-    return parse_records(input, receivers, 1);
+    return parse(input, KeyFileKind::public_key, C);
 }
 
 KeyFileContents parse_private_and_public_keys(std::FILE* input, const Crypto& C) {
-    const auto matrices = private_file_matrices(C);
-    const BitMatrix* const receivers[] = {matrices[0], matrices[1], matrices[2], matrices[3]};
-    KeyFileContents contents = parse_records(input, receivers, 4);
-    if (contents.result.check == RecordCheck::ok &&
-        !is_permutation(contents.records[3], *C.key_Jumble)) {
-        contents.result.check = RecordCheck::not_a_permutation;
-        contents.records.clear();
+    return parse(input, KeyFileKind::private_key, C);
+}
+
+KeyFileResult read_key_file(std::FILE* input, KeyFileKind kind, Crypto& C) {
+    std::vector<std::vector<BitMatrixType>> records;
+    const KeyFileResult result = parse_records(input, kind, C, read_first_header(input), records);
+    load(records, kind, C);
+    return result;
+}
+
+KeySetFromFile read_key_set(std::FILE* input, KeyFileKind kind) {
+    KeySetFromFile read;
+    const FirstHeader first = read_first_header(input);
+    const int groups = groups_of(first);
+    if (groups == 0) {
+        // No key set has this header: it differs from every one.
+        read.result.first_header_whole = first.whole;
+        read.result.record.check =
+            first.count < 4 ? RecordCheck::read_failed : RecordCheck::header_differs;
+        read.result.record.found_rows = first.words[0];
+        return read;
     }
-    return contents;
+    auto C = std::make_unique<Crypto>(block_length_of(groups));
+    std::vector<std::vector<BitMatrixType>> records;
+    read.result = parse_records(input, kind, *C, first, records);
+    if (read.result.ok()) {
+        load(records, kind, *C);
+        read.key_set = std::move(C);
+    }
+    return read;
 }
 
 bool write_public_key(std::FILE* output, const Crypto& C) {
@@ -121,34 +151,12 @@ bool write_public_key(std::FILE* output, const Crypto& C) {
 }
 
 bool write_private_and_public_keys(std::FILE* output, const Crypto& C) {
-    for (const BitMatrix* matrix : private_file_matrices(C)) {
-        if (!write_BitMatrix(output, *matrix)) {
+    for (BitMatrix* Crypto::*member : private_key_file_members()) {
+        if (!write_BitMatrix(output, *(C.*member))) {
             return false;
         }
     }
     return true;
 }
-
-RecordCheck read_public_key(std::FILE* input, Crypto& C) {
-    const KeyFileContents contents = parse_public_key(input, C);
-    refuse_mismatched_header(contents.result);
-    load(contents, private_file_matrices(C));
-    return contents.result.check;
-}
-
-RecordCheck read_private_and_public_keys(std::FILE* input, Crypto& C) {
-    const KeyFileContents contents = parse_private_and_public_keys(input, C);
-    refuse_mismatched_header(contents.result);
-    load(contents, private_file_matrices(C));
-    return contents.result.check;
-}
-
-void SAVE(Crypto& C) { write_key_file(public_key_prompt, write_public_key, false, C); }
-
-void USE(Crypto& C) { read_key_file(public_key_prompt, read_public_key, C); }
-
-void HIDE(Crypto& C) { write_key_file(private_key_prompt, write_private_and_public_keys, true, C); }
-
-void RETRIEVE(Crypto& C) { read_key_file(private_key_prompt, read_private_and_public_keys, C); }
 
 }  // namespace tembris

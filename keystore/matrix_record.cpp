@@ -4,7 +4,6 @@
 #include <bit>
 
 #include "bitmatrix/matrix_ops.h"
-#include "platform/process_end.h"
 
 namespace tembris {
 
@@ -39,32 +38,41 @@ bool write_BitMatrix(std::FILE* output, const BitMatrix& X) {
     return true;
 }
 
-RecordResult parse_record(std::FILE* input, const BitMatrix& receiver,
-                          std::vector<BitMatrixType>& words) {
-    RecordResult result;
-    const int16_t expected[4] = {receiver.number_of_rows, receiver.number_of_columns,
-                                 receiver.row_width, receiver.matrix_size};
+int read_record_header(std::FILE* input, int16_t (&header)[4]) {
     for (int h = 0; h < 4; ++h) {
         BitMatrixType word = 0;
         if (!read_file_word(input, word) && std::ferror(input)) {
-            result.check = RecordCheck::read_failed;
-            return result;
+            return h;
         }
+        header[h] = static_cast<int16_t>(word);
+    }
+    return 4;
+}
+
+RecordResult check_record_header(const int16_t (&header)[4], int count, const BitMatrix& receiver) {
+    RecordResult result;
+    const int16_t expected[4] = {receiver.number_of_rows, receiver.number_of_columns,
+                                 receiver.row_width, receiver.matrix_size};
+    for (int h = 0; h < count; ++h) {
         // End of file gives 0xFFFF, which the comparison refuses like any wrong word.
-        if (static_cast<int16_t>(word) != expected[h]) {
+        if (header[h] != expected[h]) {
             result.check = h == 0 ? RecordCheck::rows_differ : RecordCheck::header_differs;
-            result.found_rows = static_cast<int16_t>(word);
+            result.found_rows = header[h];
             result.expected_rows = receiver.number_of_rows;
             return result;
         }
     }
+    return result;
+}
+
+RecordCheck read_record_data(std::FILE* input, const BitMatrix& receiver,
+                             std::vector<BitMatrixType>& words) {
     // The data words in one read: a key file holds thousands of them, and a read of each
     // byte on its own took most of the time of loading one.
     words.assign(static_cast<size_t>(receiver.matrix_size), 0);
     const size_t bytes = words.size() * sizeof(BitMatrixType);
     if (std::fread(words.data(), 1, bytes, input) != bytes) {
-        result.check = std::ferror(input) ? RecordCheck::read_failed : RecordCheck::incomplete;
-        return result;
+        return std::ferror(input) ? RecordCheck::read_failed : RecordCheck::incomplete;
     }
     static_assert(sizeof(BitMatrixType) == 2, "a file word is two bytes");
     if constexpr (std::endian::native == std::endian::big) {
@@ -72,28 +80,19 @@ RecordResult parse_record(std::FILE* input, const BitMatrix& receiver,
             word = static_cast<BitMatrixType>((word >> 8) | (word << 8));
         }
     }
-    return result;
+    return RecordCheck::ok;
 }
 
-void refuse_mismatched_header(const RecordResult& result) {
-    if (result.check == RecordCheck::rows_differ) {
-        std::printf("%d %d check input\n", result.found_rows, result.expected_rows);
-        end_process(254);
-    }
-    if (result.check == RecordCheck::header_differs) {
-        std::fputs("check input\n", stdout);
-        end_process(254);
-    }
-}
-
-RecordCheck read_BitMatrix(std::FILE* input, BitMatrix& X) {
-    std::vector<BitMatrixType> words;
-    const RecordResult result = parse_record(input, X, words);
-    refuse_mismatched_header(result);
+RecordResult parse_record(std::FILE* input, const BitMatrix& receiver,
+                          std::vector<BitMatrixType>& words) {
+    int16_t header[4] = {};
+    const int count = read_record_header(input, header);
+    RecordResult result = check_record_header(header, count, receiver);
     if (result.check == RecordCheck::ok) {
-        set_BitMatrix(X, words.data());
+        result.check = count < 4 ? RecordCheck::read_failed
+                                 : read_record_data(input, receiver, words);
     }
-    return result.check;
+    return result;
 }
 
 }  // namespace tembris

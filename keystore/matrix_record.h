@@ -37,20 +37,25 @@ struct RecordResult {
     int16_t expected_rows = 0;  // the receiver's number_of_rows, for rows_differ
 };
 
-// The core of reading: checks the header against `receiver` and reads its data words
-// into `words`, touching no matrix and never ending the process, so that a whole key
-// file can be checked before anything is loaded (and a fuzzer can drive it).
+// The four header words of a record, read in order: how many were read before the stream
+// reported an error (4 when none did). A word beyond the end of the file is 0xFFFF, as
+// read_file_word gives it.
+int read_record_header(std::FILE* input, int16_t (&header)[4]);
+
+// The verdict on the first `count` header words for `receiver`: ok, or rows_differ or
+// header_differs for the first word that differs (found_rows is that word, expected_rows
+// the receiver's rows).
+RecordResult check_record_header(const int16_t (&header)[4], int count, const BitMatrix& receiver);
+
+// The data words of a record whose header matched, into `words`: ok, incomplete or
+// read_failed.
+RecordCheck read_record_data(std::FILE* input, const BitMatrix& receiver,
+                             std::vector<BitMatrixType>& words);
+
+// Reading one record silently: checks the header against `receiver` and reads its data
+// words into `words`, touching no matrix and never ending the process, so that a whole
+// key file can be checked before anything is loaded (and a fuzzer can drive it).
 RecordResult parse_record(std::FILE* input, const BitMatrix& receiver,
                           std::vector<BitMatrixType>& words);
-
-// A header mismatch ends the process with status 254 after its text on standard
-// output: "v n check input\n" for the first word, "check input\n" for the others.
-// Any other result returns without a word written.
-void refuse_mismatched_header(const RecordResult& result);
-
-// Reads one record into X, which keeps its dimensions. A header mismatch is fatal as
-// above; when the data words are not all there, X is left as it was. The result is
-// ok, incomplete or read_failed.
-RecordCheck read_BitMatrix(std::FILE* input, BitMatrix& X);
 
 }  // namespace tembris

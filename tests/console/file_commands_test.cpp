@@ -10,7 +10,7 @@
 #include "child_run.h"
 #include "cipher/crypto.h"
 #include "dialogue_texts.h"
-#include "keystore/key_files.h"
+#include "keystore/key_file_dialogues.h"
 #include "known_key_sets.h"
 #include "platform/console_input.h"
 #include "program_run.h"

@@ -1,16 +1,19 @@
 // Matrix records and key files: exact bytes, known answers, header refusals, and key
 // files that are cut short, tampered with, unreadable or unwritable.
-#include "keystore/key_files.h"
+#include "keystore/key_file_dialogues.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "child_run.h"
+#include "cipher/key_set_matrices.h"
 #include "dialogue_texts.h"
 #include "known_key_sets.h"
 #include "program_run.h"
@@ -39,31 +42,8 @@ std::string vector_file(int groups, const std::string& kind) {
 // Every word of every matrix the object owns, to show that a refused file changed none.
 std::vector<std::vector<uint16_t>> snapshot(const Crypto& C) {
     std::vector<std::vector<uint16_t>> words;
-    for (const BitMatrix* m : {C.public_key_K,
-                               C.key_M,
-                               C.key_M_inverse,
-                               C.replacement_rows,
-                               C.key_T_with_noise,
-                               C.key_T_replaced,
-                               C.key_T_to_be_jumbled,
-                               C.key_Jumble,
-                               C.key_I,
-                               C.plain_text,
-                               C.expanded_text,
-                               C.encrypted_text,
-                               C.intermediate_text,
-                               C.resultant_text,
-                               C.decrypted_text,
-                               C.reverted_text,
-                               C.Work_M,
-                               C.Work_A,
-                               C.A,
-                               C.A_inverse,
-                               C.B,
-                               C.A_expanded,
-                               C.X,
-                               C.X_decoded,
-                               C.unpadded_plain_text}) {
+    for (const KeySetMatrix& entry : key_set_matrices()) {
+        const BitMatrix* m = C.*entry.member;
         words.emplace_back(m->bm, m->bm + m->matrix_size);
     }
     return words;
@@ -145,10 +125,11 @@ TEST(key_files_test, private_key_file_replaces_its_four_matrices_and_nothing_els
               RecordCheck::ok);
     const auto after = snapshot(*C);
     const auto expected = snapshot(*source);
-    // Members 0, 2, 4 and 7 are public_key_K, key_M_inverse, key_T_with_noise, key_Jumble.
+    const std::set<std::string_view> stored = {"public_key_K", "key_M_inverse",
+                                               "key_T_with_noise", "key_Jumble"};
     for (size_t m = 0; m < after.size(); ++m) {
-        const bool stored = m == 0 || m == 2 || m == 4 || m == 7;
-        EXPECT_EQ(after[m], stored ? expected[m] : before[m]) << "member " << m;
+        const std::string_view name = key_set_matrices()[m].name;
+        EXPECT_EQ(after[m], stored.contains(name) ? expected[m] : before[m]) << name;
     }
     EXPECT_EQ(written(write_private_and_public_keys, *C), vector_file(2, "priv"));
 }
@@ -233,6 +214,15 @@ TEST(key_files_test, header_mismatch_prints_its_text_and_ends_with_254) {
         EXPECT_EQ(run.result.err, "") << c.what;
         EXPECT_EQ(run.keys_after, "") << c.what;  // the dialogue never returned
     }
+}
+
+TEST(key_files_test, endless_zero_bytes_end_the_dialogue_at_the_first_header) {
+    const DialogueRun use = run_dialogue(USE, 2, "/dev/zero");
+    EXPECT_EQ(use.result.status, 254);
+    EXPECT_EQ(use.result.out, public_prompt + "0 96 check input\n");
+    const DialogueRun retrieve = run_dialogue(RETRIEVE, 1, "/dev/zero");
+    EXPECT_EQ(retrieve.result.status, 254);
+    EXPECT_EQ(retrieve.result.out, private_prompt + "0 48 check input\n");
 }
 
 TEST(key_files_test, incomplete_key_file_is_reported_by_name_and_loads_nothing) {
@@ -440,6 +430,107 @@ TEST(key_files_test, end_of_input_at_the_name_ends_the_run_with_status_1) {
         EXPECT_EQ(result.err, input_ended);
         EXPECT_TRUE(fs::is_empty(folder.path()));
     }
+}
+
+
+// The silent reader: a result in place of the dialogue's texts and statuses.
+struct SilentRead {
+    KeySetFromFile read;
+    long consumed = 0;  // bytes taken from the stream
+};
+
+SilentRead read_silently(KeyFileKind kind, const std::string& bytes) {
+    ScratchFolder folder;
+    write_file(folder / "key", bytes);
+    std::FILE* in = std::fopen((folder / "key").c_str(), "rb");
+    SilentRead silent{read_key_set(in, kind), 0};
+    silent.consumed = std::ftell(in);
+    std::fclose(in);
+    return silent;
+}
+
+TEST(key_files_silent_test, key_set_of_the_size_the_first_header_describes) {
+    for (int groups = 1; groups <= 5; ++groups) {
+        for (const auto& [kind, name] : {std::pair{KeyFileKind::public_key, "pub"},
+                                         std::pair{KeyFileKind::private_key, "priv"}}) {
+            const std::string file = vector_file(groups, name);
+            const SilentRead silent = read_silently(kind, file);
+            ASSERT_TRUE(silent.read.result.ok()) << groups << name;
+            EXPECT_EQ(silent.read.result.groups, groups);
+            EXPECT_EQ(silent.consumed, static_cast<long>(file.size()));
+            ASSERT_NE(silent.read.key_set, nullptr);
+            EXPECT_EQ(silent.read.key_set->unpadded_length, 24 * groups);
+            const auto writer = kind == KeyFileKind::public_key ? write_public_key
+                                                                : write_private_and_public_keys;
+            EXPECT_EQ(written(writer, *silent.read.key_set), file) << groups << name;
+        }
+    }
+}
+
+TEST(key_files_silent_test, refusals_are_results_and_nothing_is_written_or_ended) {
+    std::string bad_jumble = vector_file(1, "priv");
+    put_word(bad_jumble, 536 - 24, 11);  // key_Jumble's first row repeats the second's group
+    put_word(bad_jumble, 536 - 22, 11);
+    struct Case {
+        const char* what;
+        KeyFileKind kind;
+        std::string file;
+        RecordCheck check;
+        int groups;
+        bool header_whole;
+        bool public_only;
+    };
+    using enum KeyFileKind;
+    const std::vector<Case> cases = {
+        {"empty", public_key, "", RecordCheck::header_differs, 0, false, false},
+        {"seven bytes", public_key, vector_file(1, "pub").substr(0, 7),
+         RecordCheck::header_differs, 0, false, false},
+        {"header of no key size", public_key, std::string(8, '\0'), RecordCheck::header_differs,
+         0, true, false},
+        {"cut inside the data", public_key, vector_file(2, "pub").substr(0, 100),
+         RecordCheck::incomplete, 2, true, false},
+        {"public key read as private", private_key, vector_file(3, "pub"),
+         RecordCheck::rows_differ, 3, true, true},
+        {"second record cut", private_key, vector_file(1, "priv").substr(0, 300),
+         RecordCheck::incomplete, 1, true, false},
+        {"jumble no permutation", private_key, bad_jumble, RecordCheck::not_a_permutation, 1,
+         true, false},
+    };
+    for (const Case& c : cases) {
+        const testing::ChildResult child = run_in_child([&] {
+            const SilentRead silent = read_silently(c.kind, c.file);
+            const KeyFileResult& r = silent.read.result;
+            const bool as_expected = r.record.check == c.check && r.groups == c.groups &&
+                                     r.first_header_whole == c.header_whole &&
+                                     r.ends_after_first_record == c.public_only &&
+                                     silent.read.key_set == nullptr;
+            std::exit(as_expected ? 7 : 8);
+        });
+        EXPECT_EQ(child.status, 7) << c.what;
+        EXPECT_EQ(child.out, "") << c.what;
+        EXPECT_EQ(child.err, "") << c.what;
+    }
+}
+
+// A stream that never ends: the test returns only if the reader stops at the header.
+TEST(key_files_silent_test, endless_zero_bytes_are_refused_after_one_header) {
+    std::FILE* zeros = std::fopen("/dev/zero", "rb");
+    ASSERT_NE(zeros, nullptr);
+    const KeySetFromFile read = read_key_set(zeros, KeyFileKind::private_key);
+    std::fclose(zeros);
+    EXPECT_EQ(read.result.record.check, RecordCheck::header_differs);
+    EXPECT_EQ(read.result.groups, 0);
+    EXPECT_TRUE(read.result.first_header_whole);
+
+    const auto C = keyed(2, "phrase");
+    const auto before = snapshot(*C);
+    zeros = std::fopen("/dev/zero", "rb");
+    const KeyFileResult into = read_key_file(zeros, KeyFileKind::public_key, *C);
+    std::fclose(zeros);
+    EXPECT_EQ(into.record.check, RecordCheck::rows_differ);
+    EXPECT_EQ(into.record.found_rows, 0);
+    EXPECT_EQ(into.record.expected_rows, 96);
+    EXPECT_EQ(snapshot(*C), before);
 }
 
 }  // namespace

@@ -1,17 +1,14 @@
 // Key sets from phrases and seeds.
 #include "known_key_sets.h"
 
+#include "cipher/key_set_from_phrase.h"
 #include "known_answers.h"
-#include "random/key_phrase_source.h"
 #include "random/library_generator.h"
 
 namespace tembris::testing {
 
 std::unique_ptr<Crypto> keyed(int groups, const std::string& phrase) {
-    auto C = std::make_unique<Crypto>(static_cast<int16_t>(24 * groups));
-    new_randomize(phrase.c_str());
-    C->GENERATE();
-    return C;
+    return key_set_from_phrase(groups, phrase);
 }
 
 std::unique_ptr<Crypto> keyed_from_vector(int groups) { return keyed(groups, phrase_of(groups)); }
