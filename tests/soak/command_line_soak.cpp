@@ -423,12 +423,21 @@ class CommandLineSession {
         }
     }
 
+    // Half the runs name a job count: the bytes, statuses and messages must not depend on it.
+    void some_jobs(Run& run) {
+        static const char* const counts[] = {"1", "2", "3", "8", "64"};
+        if (chance(50)) {
+            run.arguments.insert(run.arguments.end(), {"-j", counts[pick(std::size(counts))]});
+        }
+    }
+
     void encrypt() {
         const std::string plain = any_of(plains_);
         const std::string& bytes = plains_[plain];
         const bool framed = chance(60);
         const bool from_input = chance(25);
         Run run{{"encrypt"}, "", "", ""};
+        some_jobs(run);
         Identity id;
         if (chance(40)) {
             const std::string key = any_of(publics_);
@@ -489,6 +498,7 @@ class CommandLineSession {
         const Cipher cipher = ciphers_[name];
         const bool from_input = chance(20);
         Run run{{"decrypt"}, "", "", ""};
+        some_jobs(run);
         decryption_key(cipher.key, !from_input, run);
         // A framed file read as raw is decrypted whole, its header included.
         // A raw file needs no --raw: it does not start with the framed magic.
@@ -543,6 +553,7 @@ class CommandLineSession {
                                " groups, not " + std::to_string(other.groups);
         }
         Run run{{"decrypt"}, "", "", ""};
+        some_jobs(run);
         phrase_source(other, true, run);
         output_of(run);
         run.arguments.push_back(name);
@@ -578,6 +589,7 @@ class CommandLineSession {
         place(name, bytes);
         expected.message = name;
         Run run{{"decrypt"}, "", "", ""};
+        some_jobs(run);
         decryption_key(cipher.key, true, run);
         output_of(run);
         run.arguments.push_back(name);
@@ -624,6 +636,8 @@ class CommandLineSession {
             {"frobnicate"},
             {"encrypt", "-g", "2"},  // no phrase and no terminal to ask on
             {"decrypt"},             // no key at all
+            {"encrypt", "-j", "0", "-g", "1", "--phrase-env", "HOME"},
+            {"decrypt", "--jobs", "65", "-g", "1", "--phrase-env", "HOME"},
         };
         Run run{calls[pick(calls.size())], "", "", ""};
         Expected expected;
