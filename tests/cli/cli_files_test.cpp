@@ -29,7 +29,7 @@ std::string framed_body_plaintext(const std::string& plain, int groups) {
 }
 
 std::vector<std::string> phrase_of(int groups) {
-    return {"-g", std::to_string(groups), "--phrase-file", phrase_path(groups)};
+    return {"-g", std::to_string(groups), "--phrase-file", g_path(groups, "phrase")};
 }
 
 std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -131,7 +131,7 @@ const char* const wrong_key = "does not decrypt under this key (wrong phrase or 
 TEST(cli_files_test, damaged_foreign_or_wrongly_keyed_files_are_refused_with_nothing_written) {
     const std::vector<std::string> right = phrase_of(3);
     const std::vector<std::string> priv = {"--private-key", vector_path("g3.priv")};
-    const std::vector<std::string> other_phrase = {"-g", "3", "--phrase-file", phrase_path(4)};
+    const std::vector<std::string> other_phrase = {"-g", "3", "--phrase-file", g_path(4, "phrase")};
     const std::vector<std::string> two_groups = phrase_of(2);
     const std::vector<Refusal> refusals = {
         {"wrong phrase", other_phrase, unchanged, wrong_key},

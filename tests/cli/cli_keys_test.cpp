@@ -19,14 +19,14 @@ TEST_P(KnownAnswers, keygen_writes_the_public_and_private_key_files_of_the_vecto
     const int g = GetParam();
     ScratchFolder f;
     const ProgramResult r =
-        tembris_cli({"keygen", "-g", std::to_string(g), "--phrase-file", phrase_path(g), "-o",
+        tembris_cli({"keygen", "-g", std::to_string(g), "--phrase-file", g_path(g, "phrase"), "-o",
                      "my key.pub", "--private-key-out", "my key.priv"},
                     f.path());
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(read_file(f / "my key.pub"), g_vector(g, "pub"));
-    EXPECT_EQ(read_file(f / "my key.priv"), g_vector(g, "priv"));
+    EXPECT_EQ(read_file(f / "my key.pub"), g_file(g, "pub"));
+    EXPECT_EQ(read_file(f / "my key.priv"), g_file(g, "priv"));
     EXPECT_EQ(fs::status(f / "my key.priv").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(folder_names(f.path()), (std::vector<std::string>{"my key.priv", "my key.pub"}));
@@ -37,7 +37,7 @@ TEST_P(KnownAnswers, raw_encryption_with_a_phrase_or_the_public_key_gives_the_di
     ScratchFolder f;
     const std::string gs = std::to_string(g);
     const ProgramResult by_phrase =
-        tembris_cli({"encrypt", "--raw", "-g", gs, "--phrase-file", phrase_path(g), "-o", "c1",
+        tembris_cli({"encrypt", "--raw", "-g", gs, "--phrase-file", g_path(g, "phrase"), "-o", "c1",
                      vector_path("sample.plain")},
                     f.path());
     const ProgramResult by_key =
@@ -48,8 +48,8 @@ TEST_P(KnownAnswers, raw_encryption_with_a_phrase_or_the_public_key_gives_the_di
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out + r.err, "");
     }
-    EXPECT_EQ(read_file(f / "c1"), g_vector(g, "cipher"));
-    EXPECT_EQ(read_file(f / "c2"), g_vector(g, "cipher"));
+    EXPECT_EQ(read_file(f / "c1"), g_file(g, "cipher"));
+    EXPECT_EQ(read_file(f / "c2"), g_file(g, "cipher"));
 }
 
 TEST_P(KnownAnswers, raw_decryption_with_a_phrase_or_the_private_key_gives_the_dialogues_D) {
@@ -58,7 +58,7 @@ TEST_P(KnownAnswers, raw_decryption_with_a_phrase_or_the_private_key_gives_the_d
     const std::string gs = std::to_string(g);
     const std::string cipher = vector_path("g" + gs + ".cipher");
     const ProgramResult by_phrase = tembris_cli(
-        {"decrypt", "--raw", "-g", gs, "--phrase-file", phrase_path(g), "-o", "d1", cipher},
+        {"decrypt", "--raw", "-g", gs, "--phrase-file", g_path(g, "phrase"), "-o", "d1", cipher},
         f.path());
     const ProgramResult by_key = tembris_cli(
         {"decrypt", "--raw", "--private-key", vector_path("g" + gs + ".priv"), "-o", "d2", cipher},
@@ -66,15 +66,15 @@ TEST_P(KnownAnswers, raw_decryption_with_a_phrase_or_the_private_key_gives_the_d
     // Without --raw a file that does not start with the framed header is raw too; and
     // standard input and output stand in for the files.
     const ProgramResult detected = tembris_cli(
-        {"decrypt", "-g", gs, "--phrase-file", phrase_path(g)}, f.path(), g_vector(g, "cipher"));
+        {"decrypt", "-g", gs, "--phrase-file", g_path(g, "phrase")}, f.path(), g_file(g, "cipher"));
     for (const ProgramResult& r : {by_phrase, by_key}) {
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out + r.err, "");
     }
-    EXPECT_EQ(read_file(f / "d1"), g_vector(g, "decrypted"));
-    EXPECT_EQ(read_file(f / "d2"), g_vector(g, "decrypted"));
+    EXPECT_EQ(read_file(f / "d1"), g_file(g, "decrypted"));
+    EXPECT_EQ(read_file(f / "d2"), g_file(g, "decrypted"));
     EXPECT_EQ(detected.status, 0) << detected.err;
-    EXPECT_EQ(detected.out, g_vector(g, "decrypted"));
+    EXPECT_EQ(detected.out, g_file(g, "decrypted"));
 }
 
 INSTANTIATE_TEST_SUITE_P(cli_keys_test, KnownAnswers, ::testing::Range(1, 6));
@@ -89,7 +89,7 @@ ProgramResult public_key_from(std::vector<std::string> arguments, const fs::path
 
 TEST(cli_keys_test, every_phrase_source_gives_the_same_keys) {
     ScratchFolder f;
-    const std::string phrase = vector_phrase(2);
+    const std::string phrase = phrase_of(2);
     write_file(f / "lf", phrase + "\nsecond line\n");
     write_file(f / "crlf", phrase + "\r\nsecond line\r\n");
     write_file(f / "no line end", phrase);
@@ -107,12 +107,12 @@ TEST(cli_keys_test, every_phrase_source_gives_the_same_keys) {
         const ProgramResult r = public_key_from(source, f.path());
         EXPECT_EQ(r.status, 0) << source[0] << " " << r.err;
         EXPECT_EQ(r.err, "");
-        EXPECT_TRUE(r.out == g_vector(2, "pub")) << source[0] << " " << source[1];
+        EXPECT_TRUE(r.out == g_file(2, "pub")) << source[0] << " " << source[1];
     }
     const ProgramResult from_stdin =
         public_key_from({"--phrase-file", "-"}, f.path(), phrase + "\r\nmore");
     EXPECT_EQ(from_stdin.status, 0);
-    EXPECT_TRUE(from_stdin.out == g_vector(2, "pub"));
+    EXPECT_TRUE(from_stdin.out == g_file(2, "pub"));
     ::close(fd);
     ::unsetenv("TEMBRIS_TEST_PHRASE");
 }
@@ -223,7 +223,7 @@ TEST(cli_keys_test, a_public_key_file_that_is_not_whole_and_consistent_is_refuse
     };
     for (const Damage& d : damages) {
         ScratchFolder f;
-        write_file(f / "friend.pub", d.apply(g_vector(3, "pub")));
+        write_file(f / "friend.pub", d.apply(g_file(3, "pub")));
         write_file(f / "plain", "text");
         const ProgramResult r =
             tembris_cli({"encrypt", "-k", "friend.pub", "-o", "out", "plain"}, f.path());
@@ -254,11 +254,11 @@ size_t data_word_offset(const std::string& file, int record, size_t w) {
 }
 
 TEST(cli_keys_test, a_private_key_file_that_cannot_decrypt_is_refused_naming_it) {
-    const std::string priv = g_vector(1, "priv");  // L = 24: two words a row everywhere
+    const std::string priv = g_file(1, "priv");  // L = 24: two words a row everywhere
     std::vector<std::pair<std::string, std::string>> damaged;
     damaged.emplace_back("cut", priv.substr(0, priv.size() - 1));
     damaged.emplace_back("extended", priv + "x");
-    damaged.emplace_back("public key only", g_vector(1, "pub"));
+    damaged.emplace_back("public key only", g_file(1, "pub"));
     std::string jumble = priv;  // key_Jumble row 1 made equal to row 0
     jumble[data_word_offset(priv, 3, 1)] = priv[data_word_offset(priv, 3, 0)];
     jumble[data_word_offset(priv, 3, 1) + 1] = priv[data_word_offset(priv, 3, 0) + 1];

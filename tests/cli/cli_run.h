@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "known_answers.h"
 #include "program_run.h"
 
 namespace tembris::testing {
@@ -14,35 +15,6 @@ inline ProgramResult tembris_cli(const std::vector<std::string>& arguments,
                                  const std::filesystem::path& folder,
                                  const std::string& input = "") {
     return run_program(TEMBRIS_BIN, arguments, input, folder);
-}
-
-inline std::string vector_path(const std::string& name) {
-    return test_data("vectors/" + name).string();
-}
-
-// "gN.kind", built a piece at a time (GCC 12 warns wrongly about "g" + std::to_string).
-inline std::string vector_name(int groups, const std::string& kind) {
-    std::string name = "g";
-    name += std::to_string(groups);
-    name += '.';
-    name += kind;
-    return name;
-}
-
-inline std::string phrase_path(int groups) { return vector_path(vector_name(groups, "phrase")); }
-
-inline std::string vector_bytes(const std::string& name) {
-    return read_file(test_data("vectors/" + name));
-}
-
-inline std::string g_vector(int groups, const std::string& kind) {
-    return vector_bytes(vector_name(groups, kind));
-}
-
-// The phrase of a known-answer vector: its first line.
-inline std::string vector_phrase(int groups) {
-    const std::string line = g_vector(groups, "phrase");
-    return line.substr(0, line.find('\n'));
 }
 
 // Every name in the folder, sorted.

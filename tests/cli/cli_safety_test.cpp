@@ -47,7 +47,7 @@ struct RunningEncryption {
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, 2);
             if (::chdir(folder.c_str()) != 0) ::_exit(120);
-            const std::string phrase = phrase_path(1);
+            const std::string phrase = g_path(1, "phrase");
             ::execl(TEMBRIS_BIN, TEMBRIS_BIN, "encrypt", "-g", "1", "--phrase-file", phrase.c_str(),
                     "-o", target.c_str(), static_cast<char*>(nullptr));
             ::_exit(121);
@@ -136,7 +136,7 @@ ProgramResult run_with_file_size_limit(const std::vector<std::string>& arguments
 TEST(cli_safety_test, a_full_disk_is_reported_with_status_1_and_the_old_target_kept) {
     ScratchFolder f;
     write_file(f / "plain", bytes_of_size(3 << 20));
-    const std::string p = phrase_path(2);
+    const std::string p = g_path(2, "phrase");
     const std::vector<std::vector<std::string>> commands = {
         {"encrypt", "-g", "2", "--phrase-file", p, "-o", "target", "plain"},
         {"encrypt", "--raw", "-g", "2", "--phrase-file", p, "-o", "target", "plain"},
@@ -177,10 +177,10 @@ TEST(cli_safety_test, a_replaced_file_keeps_its_permissions_and_a_private_key_is
     write_file(f / "old.priv", "was here");
     fs::permissions(f / "old.priv", fs::perms::all);
     const mode_t saved = ::umask(0);
-    const ProgramResult k = tembris_cli({"keygen", "-g", "1", "--phrase-file", phrase_path(1), "-o",
+    const ProgramResult k = tembris_cli({"keygen", "-g", "1", "--phrase-file", g_path(1, "phrase"), "-o",
                                          "new.pub", "--private-key-out", "new.priv"},
                                         f.path());
-    const ProgramResult again = tembris_cli({"keygen", "-g", "1", "--phrase-file", phrase_path(1),
+    const ProgramResult again = tembris_cli({"keygen", "-g", "1", "--phrase-file", g_path(1, "phrase"),
                                              "-o", "new.pub", "--private-key-out", "old.priv"},
                                             f.path());
     ::umask(saved);
@@ -192,7 +192,7 @@ TEST(cli_safety_test, a_replaced_file_keeps_its_permissions_and_a_private_key_is
     EXPECT_EQ(
         fs::status(f / "new.pub").permissions() & fs::perms::all,
         fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
-    EXPECT_TRUE(read_file(f / "old.priv") == g_vector(1, "priv"));
+    EXPECT_TRUE(read_file(f / "old.priv") == g_file(1, "priv"));
 }
 
 // The peak memory of a run, from the kernel's own account of the finished child.
@@ -237,7 +237,7 @@ TEST(cli_safety_test, large_files_stream_through_fixed_buffers) {
             out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         }
     }
-    const std::string p = phrase_path(5);
+    const std::string p = g_path(5, "phrase");
     const long encrypt = peak_kilobytes(
         {"encrypt", "-g", "5", "--phrase-file", p, "-o", "sealed", "plain"}, f.path());
     const long decrypt = peak_kilobytes(

@@ -10,7 +10,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<std::string> show(int g, const std::vector<std::string>& rest) {
-    std::vector<std::string> a = {"show", "-g", std::to_string(g), "--phrase-file", phrase_path(g)};
+    std::vector<std::string> a = {"show", "-g", std::to_string(g), "--phrase-file", g_path(g, "phrase")};
     a.insert(a.end(), rest.begin(), rest.end());
     return a;
 }
@@ -18,7 +18,7 @@ std::vector<std::string> show(int g, const std::vector<std::string>& rest) {
 TEST(cli_show_test, with_no_names_it_writes_the_five_key_matrices_of_L) {
     for (int g = 1; g <= 5; ++g) {
         ScratchFolder f;
-        const Look look = look_after_key_generation(g_vector(g, "priv"));
+        const Look look = look_after_key_generation(g_file(g, "priv"));
         const std::string expected =
             printout("\nkey_M is", look.key_M) + printout("\npublic_key_K is", look.public_key_K) +
             printout("\nkey_M_inverse is", look.key_M_inverse) +
@@ -33,7 +33,7 @@ TEST(cli_show_test, with_no_names_it_writes_the_five_key_matrices_of_L) {
 
 TEST(cli_show_test, named_members_come_in_the_order_named_under_their_own_labels) {
     ScratchFolder f;
-    const std::vector<Cells> records = records_of(g_vector(2, "priv"));
+    const std::vector<Cells> records = records_of(g_file(2, "priv"));
     const ProgramResult r =
         tembris_cli(show(2, {"key_Jumble", "public_key_K", "key_Jumble"}), f.path());
     EXPECT_EQ(r.status, 0);

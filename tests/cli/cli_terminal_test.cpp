@@ -28,7 +28,7 @@ const std::string asked_twice = "Key phrase: \r\nSame key phrase again: \r\n";
 
 TEST(cli_terminal_test, new_keys_ask_for_the_phrase_twice_and_never_show_it) {
     ScratchFolder f;
-    const std::string typed = vector_phrase(2) + "\n";
+    const std::string typed = phrase_of(2) + "\n";
     const TerminalResult keygen = run_on_terminal(
         typing(f.path(), {"keygen", "-g", "2", "-o", "key.pub", "--private-key-out", "key.priv"},
                typed, typed));
@@ -36,8 +36,8 @@ TEST(cli_terminal_test, new_keys_ask_for_the_phrase_twice_and_never_show_it) {
     // The prompts, then only the line ends the program gives back for the unechoed ones.
     EXPECT_EQ(keygen.screen, asked_twice);
     EXPECT_EQ(keygen.out + keygen.err, "");
-    EXPECT_TRUE(read_file(f / "key.pub") == g_vector(2, "pub"));
-    EXPECT_TRUE(read_file(f / "key.priv") == g_vector(2, "priv"));
+    EXPECT_TRUE(read_file(f / "key.pub") == g_file(2, "pub"));
+    EXPECT_TRUE(read_file(f / "key.priv") == g_file(2, "priv"));
     EXPECT_TRUE(keygen.echo_after);
 
     const TerminalResult encrypt = run_on_terminal(typing(
@@ -46,19 +46,19 @@ TEST(cli_terminal_test, new_keys_ask_for_the_phrase_twice_and_never_show_it) {
     EXPECT_EQ(encrypt.status, 0) << encrypt.err;
     EXPECT_EQ(encrypt.screen, asked_twice);
     EXPECT_EQ(encrypt.out + encrypt.err, "");
-    EXPECT_TRUE(read_file(f / "sealed") == g_vector(2, "cipher"));
+    EXPECT_TRUE(read_file(f / "sealed") == g_file(2, "cipher"));
 }
 
 TEST(cli_terminal_test, two_different_phrases_write_nothing_and_fail_with_status_1) {
     ScratchFolder f;
-    const std::string typed = vector_phrase(1) + "\n";
+    const std::string typed = phrase_of(1) + "\n";
     for (const auto& arguments : std::vector<std::vector<std::string>>{
              {"keygen", "-g", "1", "-o", "key.pub", "--private-key-out", "key.priv"},
              {"encrypt", "-g", "1", "-o", "sealed", vector_path("sample.plain")},
              {"encrypt", "--raw", "-g", "1", "-o", "sealed", vector_path("sample.plain")},
          }) {
         // A typo, and a phrase that differs only after the bytes that count.
-        for (const std::string& second : {vector_phrase(1) + "s\n", std::string(300, 'p') + "\n"}) {
+        for (const std::string& second : {phrase_of(1) + "s\n", std::string(300, 'p') + "\n"}) {
             const std::string first = second[0] == 'p' ? std::string(300, 'p') + "q\n" : typed;
             const TerminalResult r = run_on_terminal(typing(f.path(), arguments, first, second));
             EXPECT_EQ(r.status, 1) << arguments[0];
@@ -73,7 +73,7 @@ TEST(cli_terminal_test, two_different_phrases_write_nothing_and_fail_with_status
 
 TEST(cli_terminal_test, decrypt_show_and_report_ask_once) {
     ScratchFolder f;
-    const std::string typed = vector_phrase(1) + "\n";
+    const std::string typed = phrase_of(1) + "\n";
     for (const auto& arguments : std::vector<std::vector<std::string>>{
              {"decrypt", "--raw", "-g", "1", "-o", "plain", vector_path("g1.cipher")},
              {"show", "-g", "1", "-o", "matrices", "key_M"},
@@ -84,7 +84,7 @@ TEST(cli_terminal_test, decrypt_show_and_report_ask_once) {
         EXPECT_EQ(r.screen, "Key phrase: \r\n") << arguments[0];
         EXPECT_EQ(r.out + r.err, "");
     }
-    EXPECT_TRUE(read_file(f / "plain") == g_vector(1, "decrypted"));
+    EXPECT_TRUE(read_file(f / "plain") == g_file(1, "decrypted"));
 }
 
 TEST(cli_terminal_test, a_typed_phrase_longer_than_254_bytes_is_warned_of_once) {
@@ -133,9 +133,9 @@ TEST(cli_terminal_test, interrupted_at_the_prompt_the_terminal_echoes_again) {
 TEST(cli_terminal_test, ciphertext_is_never_written_to_a_terminal) {
     ScratchFolder f;
     for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {"encrypt", "-g", "1", "--phrase-file", phrase_path(1), vector_path("sample.plain")},
+             {"encrypt", "-g", "1", "--phrase-file", g_path(1, "phrase"), vector_path("sample.plain")},
              {"encrypt", "-k", vector_path("g1.pub"), "-o", "-", vector_path("sample.plain")},
-             {"keygen", "-g", "1", "--phrase-file", phrase_path(1), "-o", "-"},
+             {"keygen", "-g", "1", "--phrase-file", g_path(1, "phrase"), "-o", "-"},
          }) {
         TerminalRun run;
         run.arguments = arguments;
@@ -149,7 +149,7 @@ TEST(cli_terminal_test, ciphertext_is_never_written_to_a_terminal) {
     // Decrypted text may go to the terminal.
     TerminalRun run;
     run.arguments = {
-        "decrypt", "--raw", "-g", "1", "--phrase-file", phrase_path(1), vector_path("g1.cipher")};
+        "decrypt", "--raw", "-g", "1", "--phrase-file", g_path(1, "phrase"), vector_path("g1.cipher")};
     run.folder = f.path();
     run.stdout_on_terminal = true;
     const TerminalResult r = run_on_terminal(run);
@@ -160,7 +160,7 @@ TEST(cli_terminal_test, ciphertext_is_never_written_to_a_terminal) {
 // Encrypts 3 MiB that arrive through a pipe over about two seconds.
 TerminalResult slow_encryption(const fs::path& folder, bool quiet, bool stderr_on_terminal) {
     TerminalRun run;
-    run.arguments = {"encrypt", "-g", "1", "--phrase-file", phrase_path(1), "-o", "sealed"};
+    run.arguments = {"encrypt", "-g", "1", "--phrase-file", g_path(1, "phrase"), "-o", "sealed"};
     if (quiet) run.arguments.push_back("-q");
     run.folder = folder;
     run.stderr_on_terminal = stderr_on_terminal;

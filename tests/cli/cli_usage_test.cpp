@@ -9,7 +9,7 @@ namespace {
 TEST(cli_usage_test, usage_errors_give_status_2_and_one_tembris_line) {
     ScratchFolder f;
     write_file(f / "plain", "text");
-    const std::string p1 = phrase_path(1);
+    const std::string p1 = g_path(1, "phrase");
     std::filesystem::create_hard_link(f / "plain", f / "same");
     struct Case {
         std::vector<std::string> arguments;

@@ -22,6 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::keyed;
 using testing::keyed_from_vector;
+using testing::g_path;
 using testing::read_file;
 using testing::run_in_child;
 using testing::ScratchFolder;
@@ -33,10 +34,6 @@ const std::string& encrypt_out = testing::ENCRYPT_OUT;
 const std::string& decrypt_in = testing::DECRYPT_IN;
 const std::string& decrypt_out = testing::DECRYPT_OUT;
 const std::string& input_ended = testing::INPUT_ENDED;
-
-std::string vector_path(int groups, const std::string& kind) {
-    return testing::g_path(groups, kind).string();
-}
 
 void encrypt_then_decrypt(Crypto& C) {
     C.ENCRYPT();
@@ -56,8 +53,8 @@ TEST(file_commands_test, sample_gives_the_known_ciphertext_and_decryption) {
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.out, encrypt_in + encrypt_out + decrypt_in + decrypt_out);
         EXPECT_EQ(result.err, "");
-        EXPECT_EQ(read_file(cipher), read_file(vector_path(groups, "cipher"))) << groups;
-        EXPECT_EQ(read_file(decrypted), read_file(vector_path(groups, "decrypted"))) << groups;
+        EXPECT_EQ(read_file(cipher), read_file(g_path(groups, "cipher"))) << groups;
+        EXPECT_EQ(read_file(decrypted), read_file(g_path(groups, "decrypted"))) << groups;
     }
 }
 
@@ -316,14 +313,14 @@ TEST(file_commands_test, long_names_are_used_whole) {
     const auto result = run_in_child([&] { C->ENCRYPT(); }, plain.string() + " " + cipher.string());
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(read_file(cipher), read_file(vector_path(2, "cipher")));
+    EXPECT_EQ(read_file(cipher), read_file(g_path(2, "cipher")));
     EXPECT_EQ(std::distance(fs::directory_iterator(nested), fs::directory_iterator()), 2);
 }
 
 TEST(file_commands_test, incomplete_key_file_leaves_encryption_with_the_old_key) {
     ScratchFolder folder;
     // The right header, then a few data words of another key, then the end of the file.
-    std::string cut = read_file(vector_path(1, "pub")).substr(0, 8);
+    std::string cut = read_file(g_path(1, "pub")).substr(0, 8);
     cut += std::string(60, '\x5A');
     write_file(folder / "cut.pub", cut);
     const auto C = keyed_from_vector(1);
@@ -338,7 +335,7 @@ TEST(file_commands_test, incomplete_key_file_leaves_encryption_with_the_old_key)
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, "\nWhat is the file name of the public key? \nKey file " + cut_name +
                               " is incomplete\n" + encrypt_in + encrypt_out);
-    EXPECT_EQ(read_file(folder / "cipher"), read_file(vector_path(1, "cipher")));
+    EXPECT_EQ(read_file(folder / "cipher"), read_file(g_path(1, "cipher")));
 }
 
 TEST(file_commands_test, loaded_public_key_is_the_one_encryption_uses) {
@@ -349,11 +346,11 @@ TEST(file_commands_test, loaded_public_key_is_the_one_encryption_uses) {
             USE(*C);
             C->ENCRYPT();
         },
-        vector_path(2, "pub") + "\n" + test_data("vectors/sample.plain").string() + " " +
+        g_path(2, "pub").string() + "\n" + test_data("vectors/sample.plain").string() + " " +
             (folder / "cipher").string() + "\n");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(read_file(folder / "cipher"), read_file(vector_path(2, "cipher")));
+    EXPECT_EQ(read_file(folder / "cipher"), read_file(g_path(2, "cipher")));
 }
 
 }  // namespace

@@ -31,13 +31,11 @@ using testing::ScratchFolder;
 using testing::test_data;
 using testing::write_file;
 
+using testing::g_file;
+
 const std::string& public_prompt = testing::PUBLIC_KEY_PROMPT;
 const std::string& private_prompt = testing::PRIVATE_KEY_PROMPT;
 const std::string& input_ended = testing::INPUT_ENDED;
-
-std::string vector_file(int groups, const std::string& kind) {
-    return testing::g_file(groups, kind);
-}
 
 // Every word of every matrix the object owns, to show that a refused file changed none.
 std::vector<std::vector<uint16_t>> snapshot(const Crypto& C) {
@@ -100,8 +98,8 @@ TEST(key_files_test, file_sizes_follow_the_group_count) {
 TEST(key_files_test, key_sets_from_the_vector_phrases_write_the_known_files) {
     for (int groups = 1; groups <= 5; ++groups) {
         const auto C = keyed_from_vector(groups);
-        EXPECT_EQ(written(write_public_key, *C), vector_file(groups, "pub")) << groups;
-        EXPECT_EQ(written(write_private_and_public_keys, *C), vector_file(groups, "priv"))
+        EXPECT_EQ(written(write_public_key, *C), g_file(groups, "pub")) << groups;
+        EXPECT_EQ(written(write_private_and_public_keys, *C), g_file(groups, "priv"))
             << groups;
     }
 }
@@ -110,8 +108,8 @@ TEST(key_files_test, known_files_read_into_their_own_key_set_change_nothing) {
     for (int groups = 1; groups <= 5; ++groups) {
         const auto C = keyed_from_vector(groups);
         const auto before = snapshot(*C);
-        EXPECT_EQ(read_bytes(read_public_key, *C, vector_file(groups, "pub")), RecordCheck::ok);
-        EXPECT_EQ(read_bytes(read_private_and_public_keys, *C, vector_file(groups, "priv")),
+        EXPECT_EQ(read_bytes(read_public_key, *C, g_file(groups, "pub")), RecordCheck::ok);
+        EXPECT_EQ(read_bytes(read_private_and_public_keys, *C, g_file(groups, "priv")),
                   RecordCheck::ok);
         EXPECT_EQ(snapshot(*C), before) << groups;
     }
@@ -121,7 +119,7 @@ TEST(key_files_test, private_key_file_replaces_its_four_matrices_and_nothing_els
     const auto source = keyed_from_vector(2);
     const auto C = keyed(2, "a different phrase");
     const auto before = snapshot(*C);
-    ASSERT_EQ(read_bytes(read_private_and_public_keys, *C, vector_file(2, "priv")),
+    ASSERT_EQ(read_bytes(read_private_and_public_keys, *C, g_file(2, "priv")),
               RecordCheck::ok);
     const auto after = snapshot(*C);
     const auto expected = snapshot(*source);
@@ -131,13 +129,13 @@ TEST(key_files_test, private_key_file_replaces_its_four_matrices_and_nothing_els
         const std::string_view name = key_set_matrices()[m].name;
         EXPECT_EQ(after[m], stored.contains(name) ? expected[m] : before[m]) << name;
     }
-    EXPECT_EQ(written(write_private_and_public_keys, *C), vector_file(2, "priv"));
+    EXPECT_EQ(written(write_private_and_public_keys, *C), g_file(2, "priv"));
 }
 
 TEST(key_files_test, bytes_after_the_last_record_are_not_read) {
     const auto C = keyed(1, "phrase");
-    ASSERT_EQ(read_bytes(read_public_key, *C, vector_file(1, "pub") + "trailing"), RecordCheck::ok);
-    EXPECT_EQ(written(write_public_key, *C), vector_file(1, "pub"));
+    ASSERT_EQ(read_bytes(read_public_key, *C, g_file(1, "pub") + "trailing"), RecordCheck::ok);
+    EXPECT_EQ(written(write_public_key, *C), g_file(1, "pub"));
 }
 
 // The dialogues in a child, so that the fatal refusals can be watched end the process.
@@ -173,13 +171,13 @@ void put_word(std::string& bytes, size_t offset, uint16_t word) {
 }
 
 TEST(key_files_test, header_mismatch_prints_its_text_and_ends_with_254) {
-    std::string second_word_wrong = vector_file(2, "pub");
+    std::string second_word_wrong = g_file(2, "pub");
     put_word(second_word_wrong, 2, 47);
-    std::string matrix_size_wrong = vector_file(2, "pub");
+    std::string matrix_size_wrong = g_file(2, "pub");
     put_word(matrix_size_wrong, 6, 287);
-    std::string inverse_rows_wrong = vector_file(1, "priv");
+    std::string inverse_rows_wrong = g_file(1, "priv");
     put_word(inverse_rows_wrong, 200, 25);
-    std::string jumble_width_wrong = vector_file(1, "priv");
+    std::string jumble_width_wrong = g_file(1, "priv");
     put_word(jumble_width_wrong, 536 - 24 - 4, 2);
     struct Case {
         const char* what;
@@ -189,16 +187,16 @@ TEST(key_files_test, header_mismatch_prints_its_text_and_ends_with_254) {
         std::string text;
     };
     const std::vector<Case> cases = {
-        {"one-group key in a two-group cycle", USE, 2, vector_file(1, "pub"),
+        {"one-group key in a two-group cycle", USE, 2, g_file(1, "pub"),
          public_prompt + "48 96 check input\n"},
         {"empty file", USE, 2, "", public_prompt + "-1 96 check input\n"},
         {"file ends inside the header", USE, 2, std::string("\x60\x00\x30", 3),
          public_prompt + "check input\n"},
         {"second word wrong", USE, 2, second_word_wrong, public_prompt + "check input\n"},
         {"matrix size wrong", USE, 2, matrix_size_wrong, public_prompt + "check input\n"},
-        {"two-group private key in a one-group cycle", RETRIEVE, 1, vector_file(2, "priv"),
+        {"two-group private key in a one-group cycle", RETRIEVE, 1, g_file(2, "priv"),
          private_prompt + "96 48 check input\n"},
-        {"public-key file as a private key", RETRIEVE, 1, vector_file(1, "pub"),
+        {"public-key file as a private key", RETRIEVE, 1, g_file(1, "pub"),
          private_prompt + "-1 24 check input\n"},
         {"second record's rows wrong", RETRIEVE, 1, inverse_rows_wrong,
          private_prompt + "25 24 check input\n"},
@@ -226,8 +224,8 @@ TEST(key_files_test, endless_zero_bytes_end_the_dialogue_at_the_first_header) {
 }
 
 TEST(key_files_test, incomplete_key_file_is_reported_by_name_and_loads_nothing) {
-    const std::string pub = vector_file(1, "pub");
-    const std::string priv = vector_file(1, "priv");
+    const std::string pub = g_file(1, "pub");
+    const std::string priv = g_file(1, "priv");
     struct Case {
         void (*dialogue)(Crypto&);
         std::string file;
@@ -262,9 +260,9 @@ TEST(key_files_test, incomplete_key_file_is_reported_by_name_and_loads_nothing) 
 TEST(key_files_test, incomplete_file_leaves_every_matrix_as_it_was) {
     const auto C = keyed(1, "phrase");
     const auto before = snapshot(*C);
-    EXPECT_EQ(read_bytes(read_public_key, *C, vector_file(1, "pub").substr(0, 150)),
+    EXPECT_EQ(read_bytes(read_public_key, *C, g_file(1, "pub").substr(0, 150)),
               RecordCheck::incomplete);
-    EXPECT_EQ(read_bytes(read_private_and_public_keys, *C, vector_file(1, "priv").substr(0, 520)),
+    EXPECT_EQ(read_bytes(read_private_and_public_keys, *C, g_file(1, "priv").substr(0, 520)),
               RecordCheck::incomplete);
     EXPECT_EQ(snapshot(*C), before);
 }
@@ -272,7 +270,7 @@ TEST(key_files_test, incomplete_file_leaves_every_matrix_as_it_was) {
 TEST(key_files_test, jumble_that_is_no_permutation_is_refused) {
     // key_Jumble's twelve data words are the last 24 bytes of a one-group private key.
     const size_t jumble = 536 - 24;
-    const std::string priv = vector_file(1, "priv");
+    const std::string priv = g_file(1, "priv");
     std::string repeated = priv;
     repeated[jumble + 2] = repeated[jumble];
     repeated[jumble + 3] = repeated[jumble + 1];
@@ -313,8 +311,8 @@ TEST(key_files_test, save_and_hide_write_the_files_the_dialogue_names) {
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, public_prompt + private_prompt);
     EXPECT_EQ(result.err, "");
-    EXPECT_EQ(read_file(pub), vector_file(1, "pub"));
-    EXPECT_EQ(read_file(priv), vector_file(1, "priv"));
+    EXPECT_EQ(read_file(pub), g_file(1, "pub"));
+    EXPECT_EQ(read_file(priv), g_file(1, "priv"));
 }
 
 TEST(key_files_test, private_key_file_is_for_its_owner_alone) {
@@ -398,12 +396,12 @@ TEST(key_files_test, long_file_names_are_used_whole) {
             SAVE(*C);
             const auto other = keyed(1, "phrase");
             USE(*other);
-            std::printf("%d", written(write_public_key, *other) == vector_file(1, "pub"));
+            std::printf("%d", written(write_public_key, *other) == g_file(1, "pub"));
         },
         pub.string() + "\n" + pub.string() + "\n");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, public_prompt + public_prompt + "1");
-    EXPECT_EQ(read_file(pub), vector_file(1, "pub"));
+    EXPECT_EQ(read_file(pub), g_file(1, "pub"));
     // Nothing was written under a shortened name.
     EXPECT_EQ(std::distance(fs::directory_iterator(nested), fs::directory_iterator()), 1);
 }
@@ -453,7 +451,7 @@ TEST(key_files_silent_test, key_set_of_the_size_the_first_header_describes) {
     for (int groups = 1; groups <= 5; ++groups) {
         for (const auto& [kind, name] : {std::pair{KeyFileKind::public_key, "pub"},
                                          std::pair{KeyFileKind::private_key, "priv"}}) {
-            const std::string file = vector_file(groups, name);
+            const std::string file = g_file(groups, name);
             const SilentRead silent = read_silently(kind, file);
             ASSERT_TRUE(silent.read.result.ok()) << groups << name;
             EXPECT_EQ(silent.read.result.groups, groups);
@@ -468,7 +466,7 @@ TEST(key_files_silent_test, key_set_of_the_size_the_first_header_describes) {
 }
 
 TEST(key_files_silent_test, refusals_are_results_and_nothing_is_written_or_ended) {
-    std::string bad_jumble = vector_file(1, "priv");
+    std::string bad_jumble = g_file(1, "priv");
     put_word(bad_jumble, 536 - 24, 11);  // key_Jumble's first row repeats the second's group
     put_word(bad_jumble, 536 - 22, 11);
     struct Case {
@@ -483,15 +481,15 @@ TEST(key_files_silent_test, refusals_are_results_and_nothing_is_written_or_ended
     using enum KeyFileKind;
     const std::vector<Case> cases = {
         {"empty", public_key, "", RecordCheck::header_differs, 0, false, false},
-        {"seven bytes", public_key, vector_file(1, "pub").substr(0, 7),
+        {"seven bytes", public_key, g_file(1, "pub").substr(0, 7),
          RecordCheck::header_differs, 0, false, false},
         {"header of no key size", public_key, std::string(8, '\0'), RecordCheck::header_differs,
          0, true, false},
-        {"cut inside the data", public_key, vector_file(2, "pub").substr(0, 100),
+        {"cut inside the data", public_key, g_file(2, "pub").substr(0, 100),
          RecordCheck::incomplete, 2, true, false},
-        {"public key read as private", private_key, vector_file(3, "pub"),
+        {"public key read as private", private_key, g_file(3, "pub"),
          RecordCheck::rows_differ, 3, true, true},
-        {"second record cut", private_key, vector_file(1, "priv").substr(0, 300),
+        {"second record cut", private_key, g_file(1, "priv").substr(0, 300),
          RecordCheck::incomplete, 1, true, false},
         {"jumble no permutation", private_key, bad_jumble, RecordCheck::not_a_permutation, 1,
          true, false},
