@@ -95,14 +95,17 @@ void encryption_tables_built(benchmark::State& state) {
 }
 BENCHMARK(encryption_tables_built)->Arg(24)->Arg(120)->Unit(benchmark::kMicrosecond);
 
-// One benchmark per kernel this machine runs and block length, registered at start.
+// One benchmark per kernel this machine runs and block length, registered at start, each
+// named for the kernel that runs: encryption's AVX2 kernel serves 120-bit blocks alone.
 const bool registered = [] {
     for (const Kernel kernel : tembris::available_kernels()) {
         const std::string name = tembris::kernel_name(kernel);
         for (const int bits : {24, 48, 72, 96, 120}) {
-            benchmark::RegisterBenchmark(
-                ("encrypt_run/" + name + "/" + std::to_string(bits)).c_str(), encrypt_run, kernel,
-                bits);
+            if (tembris::FastEncryptor::runs_with(kernel, bits / 24) == kernel) {
+                benchmark::RegisterBenchmark(
+                    ("encrypt_run/" + name + "/" + std::to_string(bits)).c_str(), encrypt_run,
+                    kernel, bits);
+            }
             benchmark::RegisterBenchmark(
                 ("decrypt_run/" + name + "/" + std::to_string(bits)).c_str(), decrypt_run, kernel,
                 bits);

@@ -9,7 +9,7 @@ namespace tembris {
 
 bool FastDecryptor::supports(const Crypto& C) { return has_whole_groups(C); }
 
-FastDecryptor::FastDecryptor(const Crypto& C) : FastDecryptor(C, fastest_kernel()) {}
+FastDecryptor::FastDecryptor(const Crypto& C) : FastDecryptor(C, widest_kernel()) {}
 
 FastDecryptor::FastDecryptor(const Crypto& C, Kernel kernel)
     : tables_(build_decryption_tables(C)), kernel_(kernel) {}

@@ -72,11 +72,13 @@ consteval std::array<ChunkPlace, split_layout::chunk_count> split_places() {
     return places;
 }
 
+}  // namespace
+
 // The AVX2 kernel takes 120-bit blocks on processors with BMI2 as well (all that have
 // AVX2 so far); any other block length runs the SSE2 kernel there.
-Kernel kernel_for(Kernel asked, int groups) {
-    if (asked != Kernel::avx2) {
-        return asked;
+Kernel FastEncryptor::runs_with(Kernel widest, int groups) {
+    if (widest != Kernel::avx2) {
+        return widest;
     }
 #if TEMBRIS_X86_64
     if (groups == 5 && __builtin_cpu_supports("bmi2")) {
@@ -88,14 +90,12 @@ Kernel kernel_for(Kernel asked, int groups) {
     return Kernel::sse2;
 }
 
-}  // namespace
-
 bool FastEncryptor::supports(const Crypto& C) { return has_whole_groups(C); }
 
-FastEncryptor::FastEncryptor(const Crypto& C) : FastEncryptor(C, fastest_kernel()) {}
+FastEncryptor::FastEncryptor(const Crypto& C) : FastEncryptor(C, widest_kernel()) {}
 
-FastEncryptor::FastEncryptor(const Crypto& C, Kernel kernel)
-    : groups_(C.unpadded_length / 24), kernel_(kernel_for(kernel, groups_)) {
+FastEncryptor::FastEncryptor(const Crypto& C, Kernel widest)
+    : groups_(C.unpadded_length / 24), kernel_(runs_with(widest, groups_)) {
     const BitMatrix& K = *C.public_key_K;
     const int width = chunks::chunks_for_bits(24 * groups_);
     if (kernel_ == Kernel::avx2) {

@@ -19,18 +19,21 @@ class FastEncryptor {
     // True for the block lengths the tables serve: L = 24 * n bits, n = 1 ... 5.
     static bool supports(const Crypto& C);
 
-    // Builds the tables from C.public_key_K for the fastest kernel of this machine.
+    // Builds the tables from C.public_key_K for the kernel that runs_with(widest_kernel()).
     // Precondition: supports(C).
     explicit FastEncryptor(const Crypto& C);
 
-    // The same for a chosen kernel. Precondition: supports(C), and `kernel` is one of
-    // available_kernels(). Encryption's AVX2 kernel serves 120-bit blocks, where the byte
-    // tables outgrow the L1 data cache, and needs BMI2 as well: elsewhere avx2 runs the
-    // SSE2 kernel, and kernel() says which one runs.
-    FastEncryptor(const Crypto& C, Kernel kernel);
+    // The same with kernels up to `widest`, one of available_kernels(). Precondition:
+    // supports(C).
+    FastEncryptor(const Crypto& C, Kernel widest);
+
+    // The kernel that encrypts blocks of `groups` groups when kernels up to `widest` may:
+    // the AVX2 kernel serves 120-bit blocks alone, where the byte tables outgrow the L1
+    // data cache, and needs BMI2 as well; elsewhere the SSE2 kernel runs in its place.
+    static Kernel runs_with(Kernel widest, int groups);
 
     int block_bytes() const { return 3 * groups_; }
-    Kernel kernel() const { return kernel_; }
+    Kernel kernel() const { return kernel_; }  // the kernel that runs
 
     // Encrypts `blocks` consecutive blocks of block_bytes() bytes from `in` into `out`,
     // byte for byte what encrypt() gives for each block. `in` may equal `out`.

@@ -16,7 +16,7 @@ std::vector<Kernel> available_kernels() {
     return kernels;
 }
 
-Kernel fastest_kernel() { return available_kernels().back(); }
+Kernel widest_kernel() { return available_kernels().back(); }
 
 const char* kernel_name(Kernel kernel) {
     switch (kernel) {

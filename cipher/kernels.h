@@ -12,8 +12,9 @@ enum class Kernel { portable, sse2, avx2 };
 // The kernels this machine runs, portable first and the fastest last.
 std::vector<Kernel> available_kernels();
 
-// The last of available_kernels().
-Kernel fastest_kernel();
+// The last of available_kernels(): the widest registers this machine offers. A job may
+// run a narrower kernel where the wide one does not pay (encryption's, below 120 bits).
+Kernel widest_kernel();
 
 // "portable", "sse2" or "avx2".
 const char* kernel_name(Kernel kernel);

@@ -11,7 +11,7 @@ bool FastAttack::supports(const PeelingChain& chain) {
     return L % 24 == 0 && L >= 24 && L <= 120;
 }
 
-FastAttack::FastAttack(const PeelingChain& chain) : FastAttack(chain, fastest_kernel()) {}
+FastAttack::FastAttack(const PeelingChain& chain) : FastAttack(chain, widest_kernel()) {}
 
 FastAttack::FastAttack(const PeelingChain& chain, Kernel kernel)
     : tables_(build_attack_tables(chain)), kernel_(kernel) {}

@@ -208,7 +208,7 @@ TEST(kernel_list_test, portable_first_then_the_machine_s_own) {
     const std::vector<Kernel> kernels = available_kernels();
     ASSERT_FALSE(kernels.empty());
     EXPECT_EQ(kernels.front(), Kernel::portable);
-    EXPECT_EQ(fastest_kernel(), kernels.back());
+    EXPECT_EQ(widest_kernel(), kernels.back());
 #if defined(__x86_64__)
     EXPECT_NE(std::find(kernels.begin(), kernels.end(), Kernel::sse2), kernels.end());
     EXPECT_EQ(std::find(kernels.begin(), kernels.end(), Kernel::avx2) != kernels.end(),

@@ -32,8 +32,8 @@ ProgramResult through_pipes(const ScratchFolder& f, const std::string& arguments
 
 TEST_P(cli_jobs_test, every_job_count_writes_the_same_bytes_to_files_and_pipes) {
     const int g = GetParam();
-    const std::string pub = vector_path(vector_name(g, "pub"));
-    const std::string priv = vector_path(vector_name(g, "priv"));
+    const std::string pub = g_path(g, "pub");
+    const std::string priv = g_path(g, "priv");
     ScratchFolder f;
     for (const size_t length : edge_lengths(g)) {
         const std::string plain = bytes_of_size(length, static_cast<unsigned>(length + g));
@@ -92,16 +92,16 @@ TEST_P(cli_jobs_test, raw_encryption_gives_the_known_answer_at_every_job_count) 
         SCOPED_TRACE("-j " + jobs);
         const ProgramResult r =
             tembris_cli({"encrypt", "--raw", "-g", std::to_string(g), "--phrase-file",
-                         phrase_path(g), "-j", jobs, "-o", "sealed", vector_path("sample.plain")},
+                         g_path(g, "phrase"), "-j", jobs, "-o", "sealed", vector_path("sample.plain")},
                         f.path());
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(read_file(f / "sealed"), g_vector(g, "cipher"));
+        EXPECT_EQ(read_file(f / "sealed"), g_file(g, "cipher"));
         EXPECT_EQ(tembris_cli({"decrypt", "--raw", "-g", std::to_string(g), "--phrase-file",
-                               phrase_path(g), "-j", jobs, "-o", "back", "sealed"},
+                               g_path(g, "phrase"), "-j", jobs, "-o", "back", "sealed"},
                               f.path())
                       .status,
                   0);
-        EXPECT_EQ(read_file(f / "back"), g_vector(g, "decrypted"));
+        EXPECT_EQ(read_file(f / "back"), g_file(g, "decrypted"));
     }
 }
 
@@ -114,14 +114,14 @@ TEST(cli_jobs_usage_test, job_counts_out_of_range_are_usage_errors) {
         for (const char* jobs : {"0", "65", "-1", "x", "1.5", ""}) {
             SCOPED_TRACE(std::string(command) + " -j '" + jobs + "'");
             const ProgramResult r = tembris_cli({command, "-g", "1", "--phrase-file",
-                                                 phrase_path(1), "-j", jobs, "-o", "out", "plain"},
+                                                 g_path(1, "phrase"), "-j", jobs, "-o", "out", "plain"},
                                                 f.path());
             EXPECT_TRUE(is_usage_failure(r)) << r.err;
             EXPECT_FALSE(std::filesystem::exists(f / "out"));
         }
     }
     for (const char* jobs : {"1", "64"}) {
-        EXPECT_EQ(tembris_cli({"encrypt", "-g", "1", "--phrase-file", phrase_path(1), "--jobs",
+        EXPECT_EQ(tembris_cli({"encrypt", "-g", "1", "--phrase-file", g_path(1, "phrase"), "--jobs",
                                jobs, "-o", "out", "plain"},
                               f.path())
                       .status,
