@@ -204,6 +204,20 @@ void append_worked_block(std::string& out, const Crypto& C, const WorkedBlock& w
 
 }  // namespace
 
+std::string_view report_style() { return kStyle; }
+
+std::string key_set_section(const Crypto& C) {
+    std::string out;
+    append_key_set(out, C);
+    return out;
+}
+
+std::string worked_block_section(const Crypto& C, const WorkedBlock& worked) {
+    std::string out;
+    append_worked_block(out, C, worked);
+    return out;
+}
+
 std::string report_page(const Crypto& C, const WorkedBlock& worked) {
     const int16_t L = C.unpadded_length;
     const std::string groups = std::to_string(L / 24);

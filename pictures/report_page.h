@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "cipher/crypto.h"
 #include "pictures/worked_block.h"
@@ -12,5 +13,11 @@ namespace tembris {
 // script and loads nothing: every picture is an inline <svg> with the same
 // data-matrix / data-vector attribute and <g class="bits"> runs as the SVG files.
 std::string report_page(const Crypto& C, const WorkedBlock& worked);
+
+// The page's parts, for a page that sets them in a frame of its own (the browser page):
+// its style sheet, the key set's figures and the worked block with its peeling.
+std::string_view report_style();
+std::string key_set_section(const Crypto& C);
+std::string worked_block_section(const Crypto& C, const WorkedBlock& worked);
 
 }  // namespace tembris

@@ -1,0 +1,256 @@
+// The committed page docs/tembris.html in headless Chromium, loaded from file:// with a
+// fragment: what it renders must be what the command line writes for the same count,
+// phrase and block, bit for bit.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "cipher_fixtures.h"
+#include "known_answers.h"
+#include "picture_reading.h"
+#include "program_run.h"
+
+namespace tembris {
+namespace {
+
+using testing::g_file;
+using testing::g_path;
+using testing::matrix_of;
+using testing::phrase_of;
+using testing::Picture;
+using testing::pictures_with;
+using testing::read_file;
+using testing::read_pictures;
+using testing::run_program;
+using testing::ScratchFolder;
+
+constexpr const char* kChromium = "/usr/bin/chromium";
+const std::string kProgram = TEMBRIS_BIN;
+const std::string kPage = TEMBRIS_PAGE;
+
+// Percent-encoding of everything but the unreserved characters, as a link would carry it.
+std::string url_encoded(const std::string& text) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += ch;
+        } else {
+            out += '%';
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string fragment(int groups, const std::string& phrase, const std::string& more = "") {
+    return "groups=" + std::to_string(groups) + "&phrase=" + url_encoded(phrase) + more;
+}
+
+// The page as Chromium has rendered it once its script has finished: the DOM it dumps.
+std::string rendered(const std::string& fragment_text) {
+    EXPECT_EQ(::access(kChromium, X_OK), 0)
+        << kChromium << " is not installed: the page tests need Debian's chromium "
+        << "(apt-get install chromium; CI's .ci/run installs it)";
+    ScratchFolder folder;
+    std::vector<std::string> arguments = {"--headless",
+                                          "--disable-gpu",
+                                          "--disable-quic",
+                                          "--no-first-run",
+                                          "--disable-background-networking",
+                                          "--disable-component-update",
+                                          "--disable-sync",
+                                          "--user-data-dir=" + (folder / "profile").string(),
+                                          "--virtual-time-budget=60000",
+                                          "--dump-dom"};
+    if (::geteuid() == 0) {
+        arguments.push_back("--no-sandbox");  // Chromium's sandbox refuses to run as root
+    }
+    arguments.push_back("file://" + kPage + "#" + fragment_text);
+    // Chromium on a busy machine now and then ends with status 0 and dumps nothing; a
+    // page that did not finish is asked for again, twice at most.
+    testing::ProgramResult result;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        result = run_program(kChromium, arguments, "", folder.path(), 120);
+        if (result.out.find("<body data-state=\"ready\"") != std::string::npos) break;
+    }
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_FALSE(result.timed_out);
+    // The page marks its body when it has taken the fragment and rendered what it asks.
+    EXPECT_NE(result.out.find("<body data-state=\"ready\""), std::string::npos)
+        << "the page did not finish (" << result.out.size() << " bytes dumped); Chromium said:\n"
+        << result.err;
+    // The DOM is written as HTML, where an empty element of an <svg> has its end tag;
+    // the pictures' files write it as one empty-element tag.
+    std::string dom = result.out;
+    const std::string html_form = "></rect>";
+    for (size_t at = dom.find(html_form); at != std::string::npos; at = dom.find(html_form, at)) {
+        dom.replace(at, html_form.size(), "/>");
+    }
+    return dom;
+}
+
+// The base64 a test-hook link carries, decoded.
+std::string hooked_download(const std::string& dom, const std::string& link_id) {
+    const std::regex link("<a id=\"" + link_id + "\"[^>]*data-base64=\"([A-Za-z0-9+/=]*)\"");
+    std::smatch found;
+    if (!std::regex_search(dom, found, link)) {
+        ADD_FAILURE() << "no download " << link_id << " with data-base64 in the page";
+        return "";
+    }
+    const std::string text = found[1];
+    std::string out;
+    uint32_t bits = 0;
+    int count = 0;
+    for (const char c : text) {
+        const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        if (c == '=') break;
+        bits = bits << 6 | static_cast<uint32_t>(std::string(alphabet).find(c));
+        count += 6;
+        if (count >= 8) {
+            count -= 8;
+            out += static_cast<char>((bits >> count) & 0xFF);
+        }
+    }
+    return out;
+}
+
+const Picture* only_picture(const std::vector<Picture>& all, const std::string& attribute,
+                            const std::string& name) {
+    const auto found = pictures_with(all, attribute, name);
+    EXPECT_EQ(found.size(), 1u) << attribute << "=\"" << name << "\" pictures on the page";
+    return found.size() == 1 ? found[0] : nullptr;
+}
+
+// Two pictures of the same matrix: the same box and the same runs, in the same order.
+void expect_same_runs(const Picture& page, const Picture& program, const std::string& what) {
+    EXPECT_EQ(page.rows, program.rows) << what;
+    EXPECT_EQ(page.columns, program.columns) << what;
+    ASSERT_EQ(page.bits.size(), program.bits.size()) << what;
+    for (size_t i = 0; i < page.bits.size(); ++i) {
+        const auto& a = page.bits[i];
+        const auto& b = program.bits[i];
+        EXPECT_TRUE(a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height)
+            << what << ": run " << i << " differs";
+    }
+}
+
+// The opening tags of the peeling table's rows: each step's numbers as attributes.
+std::vector<std::string> peeling_rows(const std::string& html) {
+    std::vector<std::string> rows;
+    const std::regex row("<tr data-step=\"[^>]*>");
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), row);
+         it != std::sregex_iterator(); ++it) {
+        rows.push_back(it->str());
+    }
+    return rows;
+}
+
+class page_key_set : public ::testing::TestWithParam<int> {};
+
+// public_key_K as drawn, and the .pub file offered, are the command line's and the
+// independent model's.
+TEST_P(page_key_set, public_key_is_the_command_lines) {
+    const int groups = GetParam();
+    const std::string dom = rendered(fragment(groups, phrase_of(groups), "&test=1"));
+    const auto pictures = read_pictures(dom);
+    const Picture* drawn = only_picture(pictures, "data-matrix", "public_key_K");
+    ASSERT_NE(drawn, nullptr);
+    const auto records = testing::read_matrix_records(g_file(groups, "pub"));
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(testing::words_of(*matrix_of(*drawn)), records[0].words);
+    EXPECT_EQ(hooked_download(dom, "public-key-link"), g_file(groups, "pub"));
+
+    ScratchFolder folder;
+    const auto shown = run_program(
+        kProgram,
+        {"show", "-g", std::to_string(groups), "--phrase-file", g_path(groups, "phrase").string(),
+         "--format", "svg", "public_key_K", "-o", (folder / "K.svg").string()},
+        "", folder.path());
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    const auto program_pictures = read_pictures(read_file(folder / "K.svg"));
+    ASSERT_EQ(program_pictures.size(), 1u);
+    expect_same_runs(*drawn, program_pictures[0], "public_key_K");
+    // Every key matrix is drawn once.
+    for (const char* name :
+         {"key_Jumble", "replacement_rows", "key_M", "key_M_inverse", "key_I", "B", "A",
+          "A_inverse", "A_expanded", "key_T_with_noise", "key_T_replaced", "key_T_to_be_jumbled"}) {
+        EXPECT_NE(only_picture(pictures, "data-matrix", name), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(groups, page_key_set, ::testing::Values(1, 5));
+
+// The worked block's vectors and peeling steps are those of `tembris report` for the same
+// count, phrase and block: the default block, and one given in the fragment.
+TEST(page_worked_block, vectors_and_steps_are_the_reports) {
+    const struct {
+        int groups;
+        std::string block;  // empty: the report's default
+    } cases[] = {{1, ""}, {5, ""}, {2, "00ff10a5c33c"}, {3, "FFFFFFFFFFFFFFFFFF"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("groups " + std::to_string(c.groups) + ", block '" + c.block + "'");
+        const std::string phrase = "worked block " + std::to_string(c.groups);
+        ScratchFolder folder;
+        testing::write_file(folder / "phrase", phrase + "\n");
+        std::vector<std::string> arguments = {"report",        "-g",     std::to_string(c.groups),
+                                              "--phrase-file", "phrase", "-o",
+                                              "report.html"};
+        if (!c.block.empty()) {
+            arguments.insert(arguments.end(), {"--block", c.block});
+        }
+        const auto made = run_program(kProgram, arguments, "", folder.path());
+        ASSERT_EQ(made.status, 0) << made.err;
+        const std::string report = read_file(folder / "report.html");
+        const std::string dom =
+            rendered(fragment(c.groups, phrase, c.block.empty() ? "" : "&block=" + c.block));
+
+        const auto from_report = read_pictures(report);
+        const auto from_page = read_pictures(dom);
+        size_t vectors = 0;
+        for (const Picture& p : from_report) {
+            const auto name = p.attributes.find("data-vector");
+            if (name == p.attributes.end()) continue;
+            ++vectors;
+            const Picture* drawn = only_picture(from_page, "data-vector", name->second);
+            if (drawn != nullptr) expect_same_runs(*drawn, p, name->second);
+        }
+        EXPECT_GE(vectors, 10u) << "the report traced fewer vectors than expected";
+        const auto steps = peeling_rows(report);
+        EXPECT_EQ(steps.size(), static_cast<size_t>(8 * c.groups));
+        EXPECT_EQ(peeling_rows(dom), steps);
+        // The phrase is used, never shown: it is not in the rendered page.
+        EXPECT_EQ(dom.find(phrase), std::string::npos);
+    }
+}
+
+// What the page says when the fragment asks for what it cannot do.
+TEST(page_refusals, fragment_errors_are_shown) {
+    const struct {
+        std::string fragment;
+        std::string shown;
+    } cases[] = {
+        {"groups=7&phrase=x", "No key set: the group count is 1 to 5, not 7."},
+        {"groups=2&phrase=", "No key set: the key phrase is empty."},
+        {"groups=1&phrase=x&block=abc",
+         "No worked block: the block needs exactly 3 bytes in hex (6 hex digits) for 1 "
+         "group."},
+        {"groups=4&phrase=x&block=zz" + std::string(22, '0'),
+         "No worked block: the block needs exactly 12 bytes in hex (24 hex digits) for 4 "
+         "groups."},
+    };
+    for (const auto& c : cases) {
+        const std::string dom = rendered(c.fragment);
+        EXPECT_NE(dom.find(c.shown), std::string::npos)
+            << "#" << c.fragment << " does not show \"" << c.shown << "\"";
+    }
+}
+
+}  // namespace
+}  // namespace tembris

@@ -1,0 +1,17 @@
+# The browser page: its CRC-32 against zlib's, the committed page against the sources,
+# and the page itself in headless Chromium against the command line.
+find_package(ZLIB REQUIRED)
+add_tembris_test(page_crc32_test ${CMAKE_CURRENT_LIST_DIR}/page_crc32_test.cpp ZLIB::ZLIB)
+target_sources(page_crc32_test PRIVATE ${PROJECT_SOURCE_DIR}/web/crc32.cpp)
+target_include_directories(page_crc32_test PRIVATE ${PROJECT_SOURCE_DIR})
+
+# docs/tembris.html must have been made from the sources as they are now.
+add_test(NAME page_is_current
+  COMMAND ${CMAKE_COMMAND} -DSOURCE_ROOT=${PROJECT_SOURCE_DIR}
+          -DPAGE=${PROJECT_SOURCE_DIR}/docs/tembris.html -P ${PROJECT_SOURCE_DIR}/web/check_page.cmake)
+
+add_tembris_test(page_browser_test ${CMAKE_CURRENT_LIST_DIR}/page_browser_test.cpp
+  picture_test_support cipher_test_fixtures)
+target_compile_definitions(page_browser_test PRIVATE TEMBRIS_BIN="$<TARGET_FILE:tembris>"
+                           TEMBRIS_PAGE="${PROJECT_SOURCE_DIR}/docs/tembris.html")
+add_dependencies(page_browser_test tembris)

@@ -1,0 +1,19 @@
+# cmake -DSOURCE_ROOT=DIR -DENGINE=tembris_engine.js -DOUTPUT=tembris.html -P assemble_page.cmake
+# Sets the style, the page's script, the engine and the sources' hash into the frame.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/source_hash.cmake)
+tembris_page_source_hash(${SOURCE_ROOT} hash)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/page.html page)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/page.css style)
+file(READ ${CMAKE_CURRENT_LIST_DIR}/page.js script)
+file(READ ${ENGINE} engine)
+# Inside a <script> element only "</script" ends it early; written "<\/script" it is the
+# same text to the script.
+string(REPLACE "</script" "<\\/script" engine "${engine}")
+string(REPLACE "</script" "<\\/script" script "${script}")
+string(REPLACE "@SOURCE_HASH@" "${hash}" page "${page}")
+string(REPLACE "@STYLE@" "${style}" page "${page}")
+# The engine goes in last, so that nothing it holds is taken for a place-holder.
+string(REPLACE "@SCRIPT@" "${script}" page "${page}")
+string(REPLACE "@ENGINE@" "${engine}" page "${page}")
+file(WRITE ${OUTPUT} "${page}")

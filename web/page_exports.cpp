@@ -1,0 +1,137 @@
+// The calls the page's script makes into the engine. Each returns 0 and leaves its
+// answer (bytes or HTML) for tembris_answer(), or returns 1 and leaves one line for
+// tembris_error().
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "keystore/key_files.h"
+#include "pictures/report_page.h"
+#include "pictures/worked_block.h"
+#include "random/key_phrase_source.h"
+#include "web/page_session.h"
+
+namespace tembris {
+namespace {
+
+constexpr int kBitsPerGroup = 24;
+
+bool have_keys() { return page_session().keys != nullptr; }
+
+int succeed(std::string answer) {
+    page_session().error.clear();
+    page_session().answer = std::move(answer);
+    return 0;
+}
+
+// What a writer of key files puts on a stream, as bytes.
+template <typename Writer>
+bool written_bytes(std::string& out, Writer write) {
+    char* data = nullptr;
+    size_t size = 0;
+    std::FILE* stream = open_memstream(&data, &size);
+    if (stream == nullptr) {
+        return false;
+    }
+    const bool ok = write(stream);
+    const bool closed = std::fclose(stream) == 0;
+    out.assign(data, size);
+    std::free(data);
+    return ok && closed;
+}
+
+}  // namespace
+}  // namespace tembris
+
+using namespace tembris;
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* tembris_answer() { return page_session().answer.data(); }
+EMSCRIPTEN_KEEPALIVE size_t tembris_answer_size() { return page_session().answer.size(); }
+EMSCRIPTEN_KEEPALIVE const char* tembris_error() { return page_session().error.c_str(); }
+
+// The report's style sheet, which the figures of the key set and the worked block use.
+EMSCRIPTEN_KEEPALIVE int tembris_report_style() { return succeed(std::string(report_style())); }
+
+// The key set of `groups` and the zero-terminated phrase, as the command line makes it.
+EMSCRIPTEN_KEEPALIVE int tembris_make_keys(int groups, const char* phrase) {
+    if (groups < 1 || groups > 5) {
+        return page_failure("the group count is 1 to 5, not " + std::to_string(groups));
+    }
+    // The key-phrase source takes the phrase up to its first zero byte; an empty one
+    // cannot make a key set.
+    if (std::strlen(phrase) == 0) {
+        return page_failure("the key phrase is empty");
+    }
+    page_session().keys.reset();
+    auto keys = std::make_unique<Crypto>(static_cast<int16_t>(kBitsPerGroup * groups));
+    new_randomize(phrase);
+    keys->GENERATE();
+    page_session().keys = std::move(keys);
+    return succeed("");
+}
+
+EMSCRIPTEN_KEEPALIVE int tembris_groups() {
+    return have_keys() ? page_session().keys->unpadded_length / kBitsPerGroup : 0;
+}
+
+// Every key matrix as the report draws it.
+EMSCRIPTEN_KEEPALIVE int tembris_key_set() {
+    if (!have_keys()) {
+        return page_failure("no key set yet");
+    }
+    return succeed(key_set_section(*page_session().keys));
+}
+
+// The public-key file, the bytes of `tembris keygen -o`.
+EMSCRIPTEN_KEEPALIVE int tembris_public_key_file() {
+    if (!have_keys()) {
+        return page_failure("no key set yet");
+    }
+    std::string bytes;
+    if (!written_bytes(
+            bytes, [](std::FILE* out) { return write_public_key(out, *page_session().keys); })) {
+        return page_failure("cannot write the public key");
+    }
+    return succeed(std::move(bytes));
+}
+
+// The block of `hex` (the report's default block when empty) through encryption and
+// decryption, with the peeling, as the report shows it.
+EMSCRIPTEN_KEEPALIVE int tembris_worked_block(const char* hex) {
+    if (!have_keys()) {
+        return page_failure("no key set yet");
+    }
+    Crypto& C = *page_session().keys;
+    const int16_t L = C.unpadded_length;
+    std::vector<uint8_t> block = default_worked_block(L);
+    if (std::strlen(hex) != 0) {
+        const size_t bytes = static_cast<size_t>(L / 8);
+        const auto parsed = parse_block_hex(hex, bytes);
+        if (!parsed) {
+            const int groups = L / kBitsPerGroup;
+            return page_failure("the block needs exactly " + std::to_string(bytes) +
+                                " bytes in hex (" + std::to_string(2 * bytes) +
+                                " hex digits) for " + std::to_string(groups) +
+                                (groups == 1 ? " group" : " groups"));
+        }
+        block = *parsed;
+    }
+    const WorkedBlock worked(C, block);
+    return succeed(worked_block_section(C, worked));
+}
+
+// The lower-case hex of the report's default block at the current count.
+EMSCRIPTEN_KEEPALIVE int tembris_default_block() {
+    if (!have_keys()) {
+        return page_failure("no key set yet");
+    }
+    return succeed(block_hex(default_worked_block(page_session().keys->unpadded_length)));
+}
+
+}  // extern "C"

@@ -1,0 +1,19 @@
+// The page's one session.
+#include "web/page_session.h"
+
+#include <utility>
+
+namespace tembris {
+
+PageSession& page_session() {
+    static PageSession session;
+    return session;
+}
+
+int page_failure(std::string message) {
+    page_session().answer.clear();
+    page_session().error = std::move(message);
+    return 1;
+}
+
+}  // namespace tembris
