@@ -7,6 +7,8 @@ const page = {
   // #...&test=1: every file offered for download is also put in the page, as base64 in
   // the link's data-base64, so that a test reading the rendered page can compare bytes.
   testHook: false,
+  attackGroups: 0,
+  lastEncrypted: null,  // {bytes, name} of the file the page encrypted last
 };
 
 const $ = (id) => document.getElementById(id);
@@ -122,6 +124,10 @@ function makeKeys() {
   offerDownload($("public-key-link"), call("public_key_file"), `tembris-g${groups}.pub`);
   $("public-key-download").hidden = false;
   showWorkedBlock();
+  $("decrypt-last").disabled = true;
+  $("attack-last").disabled = true;
+  page.lastEncrypted = null;
+  if ($("attack-own").checked) chooseAttackKey(null, "");
   return true;
 }
 
@@ -134,6 +140,138 @@ function showWorkedBlock() {
   } catch (e) {
     setStatus("worked-status", "No worked block: " + e.message + ".", true);
   }
+}
+
+// ---- Files --------------------------------------------------------------------------
+
+const plural = (n, word) => `${n} ${word}${n === 1 ? "" : "s"}`;
+
+// A plaintext shown in the page when it is text; its bytes are downloadable either way.
+function showPlain(pre, bytes) {
+  let text = null;
+  try {
+    text = new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+  } catch (e) {
+    text = null;
+  }
+  if (text !== null && !/[\u0000-\u0008\u000b\u000c\u000e-\u001f\u007f]/.test(text)) {
+    pre.textContent = text.length > 65536 ? text.slice(0, 65536) + "\n…" : text;
+    pre.hidden = false;
+  } else {
+    pre.textContent = "";
+    pre.hidden = true;
+  }
+}
+
+// The name of the plaintext a framed file `name` gives back.
+function plainName(name) {
+  return name.endsWith(".tbr") && name.length > 4 ? name.slice(0, -4) : name + ".out";
+}
+
+function encryptBytes(bytes, name) {
+  $("encrypted-download").hidden = true;
+  if (!page.groups) {
+    setStatus("encrypt-status", "Make a key set first.", true);
+    return;
+  }
+  let file;
+  try {
+    file = call("encrypt", bytes);
+  } catch (e) {
+    setStatus("encrypt-status", "Not encrypted: " + e.message + ".", true);
+    return;
+  }
+  page.lastEncrypted = { bytes: file, name: name + ".tbr" };
+  setStatus("encrypt-status",
+    `${name}: ${plural(bytes.length, "byte")} encrypted into a framed file of ` +
+    `${plural(file.length, "byte")} (${plural(page.groups, "group")}).`);
+  $("encrypted-link").textContent = "Download " + name + ".tbr";
+  offerDownload($("encrypted-link"), file, name + ".tbr");
+  $("encrypted-download").hidden = false;
+  $("decrypt-last").disabled = false;
+  $("attack-last").disabled = false;
+}
+
+function decryptBytes(bytes, name) {
+  $("decrypted-download").hidden = true;
+  $("decrypted-text").hidden = true;
+  if (!page.groups) {
+    setStatus("decrypt-status", "Make a key set first.", true);
+    return;
+  }
+  let plain;
+  try {
+    plain = call("decrypt", name, bytes);
+  } catch (e) {
+    setStatus("decrypt-status", "Not decrypted: " + e.message + ".", true);
+    return;
+  }
+  setStatus("decrypt-status", `${name}: decrypted, ${plural(plain.length, "byte")}, ` +
+    "its length and CRC-32 checked.");
+  showPlain($("decrypted-text"), plain);
+  $("decrypted-link").textContent = "Download " + plainName(name);
+  offerDownload($("decrypted-link"), plain, plainName(name));
+  $("decrypted-download").hidden = false;
+}
+
+// The public key the attack works on: the key set's, or the chosen file's.
+function chooseAttackKey(bytes, name) {
+  page.attackGroups = 0;
+  $("attack-view").textContent = "";
+  try {
+    page.attackGroups = Number(asText(
+      bytes ? call("attack_key", name, bytes) : call("attack_key", "", new Uint8Array(0))));
+  } catch (e) {
+    setStatus("attack-key-status", "No attack: " + e.message + ".", true);
+    return false;
+  }
+  setStatus("attack-key-status",
+    `Attacking ${bytes ? name : "the key set's public key"} ` +
+    `(${plural(page.attackGroups, "group")}): its row groups peel in a chain, found from ` +
+    "public_key_K alone.");
+  showAttackView();
+  return true;
+}
+
+function showAttackView() {
+  if (!page.engine._tembris_attack_section) return;
+  try {
+    $("attack-view").innerHTML = asText(call("attack_section", $("block").value.trim()));
+  } catch (e) {
+    $("attack-view").textContent = "";
+    setStatus("attack-status", "No worked attack: " + e.message + ".", true);
+  }
+}
+
+function attackBytes(bytes, name) {
+  $("attacked-download").hidden = true;
+  $("attacked-text").hidden = true;
+  if (!page.attackGroups) {
+    setStatus("attack-status", "Choose a public key the attack can use first.", true);
+    return;
+  }
+  let plain;
+  try {
+    plain = call("attack_file", name, bytes);
+  } catch (e) {
+    setStatus("attack-status", "Not recovered: " + e.message + ".", true);
+    return;
+  }
+  setStatus("attack-status", `${name}: recovered without the phrase, ` +
+    `${plural(plain.length, "byte")}, its length and CRC-32 checked.`);
+  showPlain($("attacked-text"), plain);
+  $("attacked-link").textContent = "Download " + plainName(name);
+  offerDownload($("attacked-link"), plain, plainName(name));
+  $("attacked-download").hidden = false;
+}
+
+// Runs `work` on the bytes of the file chosen in `input`.
+function onFile(input, work) {
+  input.addEventListener("change", async () => {
+    const file = input.files[0];
+    if (!file) return;
+    work(new Uint8Array(await file.arrayBuffer()), file.name);
+  });
 }
 
 // ---- The fragment ---------------------------------------------------------------------
@@ -157,7 +295,16 @@ function applyFragment(fields) {
     setStatus("key-status", `No key set: the group count is 1 to 5, not ${groups}.`, true);
     return;
   }
-  if (fields.has("phrase")) makeKeys();
+  if (fields.has("phrase") && makeKeys()) {
+    if (fields.has("text")) {
+      $("plain-text").value = fields.get("text");
+      encryptBytes(new TextEncoder().encode(fields.get("text")), "text");
+      // #...&text=...&attack=1: the file just made, recovered by the attack as well.
+      if (fields.get("attack") === "1" && page.lastEncrypted) {
+        attackBytes(page.lastEncrypted.bytes, page.lastEncrypted.name);
+      }
+    }
+  }
 }
 
 // ---- Start ----------------------------------------------------------------------------
@@ -172,6 +319,28 @@ function start(engine) {
   });
   $("show-phrase").addEventListener("change", () => {
     $("phrase").type = $("show-phrase").checked ? "text" : "password";
+  });
+  $("encrypt-text").addEventListener("click", () =>
+    encryptBytes(new TextEncoder().encode($("plain-text").value), "text"));
+  onFile($("plain-file"), encryptBytes);
+  onFile($("cipher-file"), decryptBytes);
+  onFile($("attack-file"), attackBytes);
+  onFile($("attack-key-file"), (bytes, name) => {
+    $("attack-chosen").checked = true;
+    chooseAttackKey(bytes, name);
+  });
+  $("attack-own").addEventListener("change", () => {
+    if (page.groups) chooseAttackKey(null, "");
+  });
+  $("attack-chosen").addEventListener("change", () => {
+    const file = $("attack-key-file").files[0];
+    if (file) file.arrayBuffer().then((b) => chooseAttackKey(new Uint8Array(b), file.name));
+  });
+  $("decrypt-last").addEventListener("click", () => {
+    if (page.lastEncrypted) decryptBytes(page.lastEncrypted.bytes, page.lastEncrypted.name);
+  });
+  $("attack-last").addEventListener("click", () => {
+    if (page.lastEncrypted) attackBytes(page.lastEncrypted.bytes, page.lastEncrypted.name);
   });
   const fields = takeFragment();
   if (fields) applyFragment(fields);

@@ -9,24 +9,21 @@
 #include <string>
 #include <vector>
 
+#include "cipher/group_count.h"
+#include "cipher/key_set_from_phrase.h"
 #include "keystore/key_files.h"
 #include "pictures/report_page.h"
 #include "pictures/worked_block.h"
-#include "random/key_phrase_source.h"
 #include "web/page_session.h"
 
 namespace tembris {
 namespace {
 
-constexpr int kBitsPerGroup = 24;
+constexpr int kBitsPerGroup = bits_per_group;
 
-bool have_keys() { return page_session().keys != nullptr; }
+bool have_keys() { return page_has_keys(); }
 
-int succeed(std::string answer) {
-    page_session().error.clear();
-    page_session().answer = std::move(answer);
-    return 0;
-}
+int succeed(std::string answer) { return page_success(std::move(answer)); }
 
 // What a writer of key files puts on a stream, as bytes.
 template <typename Writer>
@@ -60,7 +57,7 @@ EMSCRIPTEN_KEEPALIVE int tembris_report_style() { return succeed(std::string(rep
 
 // The key set of `groups` and the zero-terminated phrase, as the command line makes it.
 EMSCRIPTEN_KEEPALIVE int tembris_make_keys(int groups, const char* phrase) {
-    if (groups < 1 || groups > 5) {
+    if (!is_group_count(groups)) {
         return page_failure("the group count is 1 to 5, not " + std::to_string(groups));
     }
     // The key-phrase source takes the phrase up to its first zero byte; an empty one
@@ -68,11 +65,14 @@ EMSCRIPTEN_KEEPALIVE int tembris_make_keys(int groups, const char* phrase) {
     if (std::strlen(phrase) == 0) {
         return page_failure("the key phrase is empty");
     }
-    page_session().keys.reset();
-    auto keys = std::make_unique<Crypto>(static_cast<int16_t>(kBitsPerGroup * groups));
-    new_randomize(phrase);
-    keys->GENERATE();
-    page_session().keys = std::move(keys);
+    PageSession& session = page_session();
+    if (session.attacked == session.keys.get()) {
+        session.attacked = nullptr;
+        session.chain.reset();
+        session.attack.reset();
+    }
+    session.keys.reset();
+    session.keys = key_set_from_phrase(groups, phrase);
     return succeed("");
 }
 

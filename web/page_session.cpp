@@ -10,6 +10,14 @@ PageSession& page_session() {
     return session;
 }
 
+int page_success(std::string answer) {
+    page_session().error.clear();
+    page_session().answer = std::move(answer);
+    return 0;
+}
+
+bool page_has_keys() { return page_session().keys != nullptr; }
+
 int page_failure(std::string message) {
     page_session().answer.clear();
     page_session().error = std::move(message);

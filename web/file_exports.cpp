@@ -1,0 +1,103 @@
+// The page's calls for files: framed encryption and decryption with the key set, and the
+// attack's, which needs only a public key.
+#include <emscripten/emscripten.h>
+
+#include <string>
+
+#include "cipher/fast_decryption.h"
+#include "cipher/group_count.h"
+#include "web/framed_files.h"
+#include "web/page_session.h"
+#include "web/public_key_loading.h"
+
+using namespace tembris;
+
+namespace {
+
+std::string as_text(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+extern "C" {
+
+// The framed file of `count` bytes under the key set's public key.
+EMSCRIPTEN_KEEPALIVE int tembris_encrypt(const uint8_t* bytes, size_t count) {
+    if (!page_has_keys()) {
+        return page_failure("no key set yet");
+    }
+    return page_success(as_text(framed_encryption(*page_session().keys, bytes, count)));
+}
+
+// The plaintext of the framed file `name` under the key set's private key.
+EMSCRIPTEN_KEEPALIVE int tembris_decrypt(const char* name, const uint8_t* bytes, size_t count) {
+    if (!page_has_keys()) {
+        return page_failure("no key set yet");
+    }
+    const Crypto& C = *page_session().keys;
+    const FastDecryptor engine(C);
+    const FramedDecryption result = framed_decryption(
+        name, bytes, count, C.unpadded_length / bits_per_group,
+        [&engine](const uint8_t* in, uint8_t* out, size_t blocks) {
+            engine.decrypt_blocks(in, out, blocks);
+        },
+        std::string(name) + " does not decrypt under this key (wrong phrase or group count?)");
+    if (!result.ok) {
+        return page_failure(result.error);
+    }
+    return page_success(as_text(result.plain));
+}
+
+// The public key the attack works on: the key set's when `count` is 0, or the
+// public-key file `name` of those bytes. The answer is its group count, in digits.
+EMSCRIPTEN_KEEPALIVE int tembris_attack_key(const char* name, const uint8_t* bytes, size_t count) {
+    PageSession& session = page_session();
+    session.attacked = nullptr;
+    session.chain.reset();
+    session.attack.reset();
+    session.attacked_file.reset();
+    std::string key_name = name;
+    if (count == 0) {
+        if (!page_has_keys()) {
+            return page_failure("no key set yet");
+        }
+        session.attacked = session.keys.get();
+        key_name = "the key set's public key";
+    } else {
+        LoadedPublicKey loaded = load_public_key(name, bytes, count);
+        if (!loaded.keys) {
+            return page_failure(loaded.error);
+        }
+        session.attacked_file = std::move(loaded.keys);
+        session.attacked = session.attacked_file.get();
+    }
+    session.chain = PeelingChain::find(*session.attacked->public_key_K);
+    if (!session.chain || !FastAttack::supports(*session.chain)) {
+        session.chain.reset();
+        return page_failure(key_name + " does not have the structure the attack needs");
+    }
+    session.attack = std::make_unique<FastAttack>(*session.chain);
+    return page_success(std::to_string(session.attacked->unpadded_length / bits_per_group));
+}
+
+// The plaintext of the framed file `name`, from the attacked public key alone.
+EMSCRIPTEN_KEEPALIVE int tembris_attack_file(const char* name, const uint8_t* bytes, size_t count) {
+    PageSession& session = page_session();
+    if (!session.attack) {
+        return page_failure("no public key to attack yet");
+    }
+    const FastAttack& attack = *session.attack;
+    const FramedDecryption result = framed_decryption(
+        name, bytes, count, session.attacked->unpadded_length / bits_per_group,
+        [&attack](const uint8_t* in, uint8_t* out, size_t blocks) {
+            attack.attack_blocks(in, out, blocks);
+        },
+        std::string(name) + " was not made with this public key");
+    if (!result.ok) {
+        return page_failure(result.error);
+    }
+    return page_success(as_text(result.plain));
+}
+
+}  // extern "C"
