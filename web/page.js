@@ -76,6 +76,15 @@ function base64(bytes) {
   return btoa(binary);
 }
 
+function fromBase64(text) {
+  try {
+    // A "+" left unencoded in a fragment reads as a space.
+    return Uint8Array.from(atob(text.replace(/ /g, "+")), (c) => c.charCodeAt(0));
+  } catch (e) {
+    return new Uint8Array(0);
+  }
+}
+
 // A link that downloads `bytes` as `name`; the previous object URL of the link is released.
 function offerDownload(link, bytes, name) {
   if (link.dataset.url) URL.revokeObjectURL(link.dataset.url);
@@ -218,6 +227,7 @@ function decryptBytes(bytes, name) {
 function chooseAttackKey(bytes, name) {
   page.attackGroups = 0;
   $("attack-view").textContent = "";
+  $("attack-heading").hidden = false;
   try {
     page.attackGroups = Number(asText(
       bytes ? call("attack_key", name, bytes) : call("attack_key", "", new Uint8Array(0))));
@@ -233,14 +243,14 @@ function chooseAttackKey(bytes, name) {
   return true;
 }
 
+// The section brings its own heading.
 function showAttackView() {
-  if (!page.engine._tembris_attack_section) return;
   try {
     $("attack-view").innerHTML = asText(call("attack_section", $("block").value.trim()));
   } catch (e) {
     $("attack-view").textContent = "";
-    setStatus("attack-status", "No worked attack: " + e.message + ".", true);
   }
+  $("attack-heading").hidden = $("attack-view").childElementCount > 0;
 }
 
 function attackBytes(bytes, name) {
@@ -295,15 +305,27 @@ function applyFragment(fields) {
     setStatus("key-status", `No key set: the group count is 1 to 5, not ${groups}.`, true);
     return;
   }
-  if (fields.has("phrase") && makeKeys()) {
-    if (fields.has("text")) {
-      $("plain-text").value = fields.get("text");
-      encryptBytes(new TextEncoder().encode(fields.get("text")), "text");
-      // #...&text=...&attack=1: the file just made, recovered by the attack as well.
-      if (fields.get("attack") === "1" && page.lastEncrypted) {
-        attackBytes(page.lastEncrypted.bytes, page.lastEncrypted.name);
-      }
-    }
+  if (!fields.has("phrase") || !makeKeys()) return;
+  // For links and tests: pub=BASE64, a public-key file, is the one the attack works on;
+  // text=URL-ENCODED or plain=BASE64 is encrypted at once, and cipher=BASE64, a framed
+  // file, decrypted; with attack=1 the attack recovers either.
+  if (fields.has("pub")) {
+    $("attack-chosen").checked = true;
+    chooseAttackKey(fromBase64(fields.get("pub")), "key.pub");
+  }
+  if (fields.has("text")) {
+    $("plain-text").value = fields.get("text");
+    encryptBytes(new TextEncoder().encode(fields.get("text")), "text");
+  } else if (fields.has("plain")) {
+    encryptBytes(fromBase64(fields.get("plain")), "file");
+  }
+  if (fields.get("attack") === "1" && page.lastEncrypted) {
+    attackBytes(page.lastEncrypted.bytes, page.lastEncrypted.name);
+  }
+  if (fields.has("cipher")) {
+    const file = fromBase64(fields.get("cipher"));
+    decryptBytes(file, "file.tbr");
+    if (fields.get("attack") === "1") attackBytes(file, "file.tbr");
   }
 }
 

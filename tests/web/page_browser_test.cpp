@@ -96,6 +96,23 @@ std::string rendered(const std::string& fragment_text) {
     return dom;
 }
 
+std::string base64(const std::string& bytes) {
+    static const char alphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t n = static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])) << 16;
+        if (i + 1 < bytes.size())
+            n |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[i + 1])) << 8;
+        if (i + 2 < bytes.size()) n |= static_cast<uint8_t>(bytes[i + 2]);
+        out += alphabet[n >> 18 & 63];
+        out += alphabet[n >> 12 & 63];
+        out += i + 1 < bytes.size() ? alphabet[n >> 6 & 63] : '=';
+        out += i + 2 < bytes.size() ? alphabet[n & 63] : '=';
+    }
+    return out;
+}
+
 // The base64 a test-hook link carries, decoded.
 std::string hooked_download(const std::string& dom, const std::string& link_id) {
     const std::regex link("<a id=\"" + link_id + "\"[^>]*data-base64=\"([A-Za-z0-9+/=]*)\"");
@@ -223,7 +240,8 @@ TEST(page_worked_block, vectors_and_steps_are_the_reports) {
         }
         EXPECT_GE(vectors, 10u) << "the report traced fewer vectors than expected";
         const auto steps = peeling_rows(report);
-        EXPECT_EQ(steps.size(), static_cast<size_t>(8 * c.groups));
+        // The peeling's a = 8n steps, and the attack's L / 2 = 12n after them.
+        EXPECT_EQ(steps.size(), static_cast<size_t>(20 * c.groups));
         EXPECT_EQ(peeling_rows(dom), steps);
         // The phrase is used, never shown: it is not in the rendered page.
         EXPECT_EQ(dom.find(phrase), std::string::npos);
@@ -250,6 +268,133 @@ TEST(page_refusals, fragment_errors_are_shown) {
         EXPECT_NE(dom.find(c.shown), std::string::npos)
             << "#" << c.fragment << " does not show \"" << c.shown << "\"";
     }
+}
+
+// A status line's text as the page shows it.
+std::string status_of(const std::string& dom, const std::string& id) {
+    const std::regex line("<p id=\"" + id + "\"[^>]*>([^<]*)<");
+    std::smatch found;
+    return std::regex_search(dom, found, line) ? found[1].str() : "(no " + id + ")";
+}
+
+// Framed files made in the page are the independent model's and the command line's, and
+// the attack gives their plaintext back from the public key alone.
+TEST(page_files, page_made_files_are_the_command_lines) {
+    const std::string sample = testing::vector_file("sample.plain");
+    for (const int groups : {1, 5}) {
+        SCOPED_TRACE("groups " + std::to_string(groups));
+        const std::string dom =
+            rendered(fragment(groups, phrase_of(groups),
+                              "&plain=" + url_encoded(base64(sample)) + "&attack=1&test=1"));
+        const std::string framed = hooked_download(dom, "encrypted-link");
+        EXPECT_EQ(framed, g_file(groups, "v1.tbr"));
+        ScratchFolder folder;
+        const auto made = run_program(kProgram,
+                                      {"encrypt", "-g", std::to_string(groups), "--phrase-file",
+                                       g_path(groups, "phrase").string(), "-o", "out.tbr",
+                                       testing::vector_path("sample.plain").string()},
+                                      "", folder.path());
+        ASSERT_EQ(made.status, 0) << made.err;
+        EXPECT_EQ(framed, read_file(folder / "out.tbr"));
+        EXPECT_EQ(hooked_download(dom, "attacked-link"), sample);
+    }
+    // A text typed in the page is its UTF-8 bytes, as a file holding them.
+    const std::string text = "Gr\u00fc\u00dfe aus dem Browser!\n";
+    const std::string dom =
+        rendered(fragment(3, "a text", "&text=" + url_encoded(text) + "&test=1"));
+    ScratchFolder folder;
+    testing::write_file(folder / "phrase", "a text\n");
+    testing::write_file(folder / "text", text);
+    const auto made = run_program(
+        kProgram, {"encrypt", "-g", "3", "--phrase-file", "phrase", "-o", "out.tbr", "text"}, "",
+        folder.path());
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(hooked_download(dom, "encrypted-link"), read_file(folder / "out.tbr"));
+}
+
+// Framed files of the independent model decrypt in the page, with the phrase and by the
+// attack; files for another key are refused with a reason.
+TEST(page_files, command_line_files_decrypt_in_the_page) {
+    const std::string sample = testing::vector_file("sample.plain");
+    const struct {
+        std::string file;
+        std::string plain;
+    } cases[] = {{"g2.v1.tbr", sample}, {"g2.empty.v1.tbr", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string dom = rendered(fragment(
+            2, phrase_of(2),
+            "&cipher=" + url_encoded(base64(testing::vector_file(c.file))) + "&attack=1&test=1"));
+        EXPECT_EQ(hooked_download(dom, "decrypted-link"), c.plain)
+            << status_of(dom, "decrypt-status");
+        EXPECT_EQ(hooked_download(dom, "attacked-link"), c.plain)
+            << status_of(dom, "attack-status");
+    }
+    // Another count, another phrase: refused by decryption and by the attack.
+    const std::string other = url_encoded(base64(testing::vector_file("g3.v1.tbr")));
+    std::string dom = rendered(fragment(2, phrase_of(2), "&cipher=" + other + "&attack=1"));
+    EXPECT_EQ(status_of(dom, "decrypt-status"),
+              "Not decrypted: file.tbr was encrypted for 3 groups, not 2.");
+    EXPECT_EQ(status_of(dom, "attack-status"),
+              "Not recovered: file.tbr was encrypted for 3 groups, not 2.");
+    dom = rendered(fragment(3, "not the phrase", "&cipher=" + other + "&attack=1"));
+    EXPECT_EQ(status_of(dom, "decrypt-status"),
+              "Not decrypted: file.tbr does not decrypt under this key (wrong phrase or group "
+              "count?).");
+    EXPECT_EQ(status_of(dom, "attack-status"),
+              "Not recovered: file.tbr was not made with this public key.");
+}
+
+class page_attack : public ::testing::TestWithParam<int> {};
+
+// The staircase is the command line's, and the worked block comes back from the public
+// key alone.
+TEST_P(page_attack, staircase_and_recovered_block) {
+    const int groups = GetParam();
+    const std::string block = groups == 2 ? "0123456789ab" : "";
+    const std::string dom =
+        rendered(fragment(groups, phrase_of(groups), block.empty() ? "" : "&block=" + block));
+    const auto pictures = read_pictures(dom);
+    const Picture* view = only_picture(pictures, "data-matrix", "attack_view_of_public_key_K");
+    const Picture* recovered = only_picture(pictures, "data-vector", "recovered_plain_text");
+    const Picture* given = only_picture(pictures, "data-vector", "unpadded_plain_text");
+    ASSERT_TRUE(view != nullptr && recovered != nullptr && given != nullptr);
+    expect_same_runs(*recovered, *given, "recovered_plain_text");
+    EXPECT_EQ(recovered->columns, 24 * groups);
+
+    ScratchFolder folder;
+    const auto shown = run_program(
+        kProgram,
+        {"show", "-g", std::to_string(groups), "--phrase-file", g_path(groups, "phrase").string(),
+         "--format", "svg", "attack_view_of_public_key_K", "-o", "view.svg"},
+        "", folder.path());
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    const auto from_program = read_pictures(read_file(folder / "view.svg"));
+    ASSERT_EQ(from_program.size(), 1u);
+    expect_same_runs(*view, from_program[0], "attack_view_of_public_key_K");
+}
+
+INSTANTIATE_TEST_SUITE_P(groups, page_attack, ::testing::Values(1, 2, 5));
+
+// A public-key file given to the attack: its own count, its own files, no phrase of it.
+TEST(page_attack_file, chosen_public_key_is_attacked) {
+    const std::string dom =
+        rendered(fragment(2, "some other phrase",
+                          "&pub=" + url_encoded(base64(g_file(4, "pub"))) +
+                              "&cipher=" + url_encoded(base64(testing::vector_file("g4.v1.tbr"))) +
+                              "&attack=1&test=1"));
+    EXPECT_EQ(status_of(dom, "attack-key-status").rfind("Attacking key.pub (4 groups)", 0), 0u)
+        << status_of(dom, "attack-key-status");
+    EXPECT_EQ(hooked_download(dom, "attacked-link"), testing::vector_file("sample.plain"));
+    const auto pictures = read_pictures(dom);
+    const Picture* recovered = only_picture(pictures, "data-vector", "recovered_plain_text");
+    ASSERT_NE(recovered, nullptr);
+    EXPECT_EQ(recovered->columns, 96);
+    // Not a public key: refused with the reason.
+    const std::string refused =
+        rendered(fragment(1, "x", "&pub=" + url_encoded(base64("TEMBRIS"))));
+    EXPECT_EQ(status_of(refused, "attack-key-status"),
+              "No attack: key.pub is not a public-key file: it is too short.");
 }
 
 }  // namespace
