@@ -26,3 +26,9 @@ add_tembris_test(docs_pictures_test ${CMAKE_CURRENT_LIST_DIR}/docs_pictures_test
 target_compile_definitions(docs_pictures_test PRIVATE TEMBRIS_BIN="$<TARGET_FILE:tembris>"
                            TEMBRIS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(docs_pictures_test tembris)
+
+# docs/attack_pictures are remade by docs/make_attack_pictures.sh from a public key alone.
+add_tembris_test(attack_docs_test ${CMAKE_CURRENT_LIST_DIR}/attack_docs_test.cpp)
+target_compile_definitions(attack_docs_test PRIVATE TEMBRIS_BIN="$<TARGET_FILE:tembris>"
+                           TEMBRIS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+add_dependencies(attack_docs_test tembris)

@@ -1,0 +1,82 @@
+// The pictures of docs/attack.md are what the program writes today from the sample key
+// set's public key alone: remade by docs/make_attack_pictures.sh, they must equal the
+// committed files byte for byte, and the document shows each of them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "program_run.h"
+
+namespace tembris {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::run_program;
+using testing::ScratchFolder;
+
+const fs::path kDocs = fs::path(TEMBRIS_SOURCE_DIR) / "docs";
+
+std::set<std::string> names_in(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+TEST(attack_docs_test, committed_pictures_are_what_show_writes_from_the_public_key) {
+    ScratchFolder folder;
+    const auto result = run_program(
+        "/bin/bash",
+        {(kDocs / "make_attack_pictures.sh").string(), TEMBRIS_BIN, folder.path().string()}, "",
+        folder.path(), 120);
+    ASSERT_EQ(result.status, 0) << result.err;
+    const auto committed = names_in(kDocs / "attack_pictures");
+    ASSERT_EQ(names_in(folder.path()), committed);
+    EXPECT_EQ(committed, (std::set<std::string>{"attack_view_of_public_key_K.svg"}));
+    for (const std::string& name : committed) {
+        EXPECT_TRUE(read_file(folder / name) == read_file(kDocs / "attack_pictures" / name))
+            << "docs/attack_pictures/" << name
+            << " differs from what tembris writes now: run docs/make_attack_pictures.sh";
+    }
+}
+
+// The staircase: every rect of rows 3s ... 3s + 2 starts at column 2s or later, and each
+// row has a bit in column 2s or 2s + 1 (its pair value is not zero).
+TEST(attack_docs_test, the_committed_view_is_a_staircase) {
+    const std::string svg =
+        read_file(kDocs / "attack_pictures" / "attack_view_of_public_key_K.svg");
+    const auto bits = svg.find("<g class=\"bits\"");
+    ASSERT_NE(bits, std::string::npos);
+    const std::string group = svg.substr(bits, svg.find("</g>", bits) - bits);
+    const std::regex rect(R"re(<rect x="(\d+)" y="(\d+)" width="(\d+)" height="1"/>)re");
+    std::set<int> rows_on_their_step;
+    int rects = 0;
+    for (auto it = std::sregex_iterator(group.begin(), group.end(), rect);
+         it != std::sregex_iterator(); ++it, ++rects) {
+        const int x = std::stoi((*it)[1]);
+        const int y = std::stoi((*it)[2]);
+        const int s = y / 3;
+        EXPECT_GE(x, 2 * s) << "row " << y;
+        if (x <= 2 * s + 1) {
+            rows_on_their_step.insert(y);
+        }
+    }
+    EXPECT_GT(rects, 72);
+    EXPECT_EQ(rows_on_their_step.size(), 72u);  // 3 L / 2 rows at L = 48
+}
+
+TEST(attack_docs_test, the_document_shows_the_view_beside_the_public_key) {
+    const std::string text = read_file(kDocs / "attack.md");
+    EXPECT_NE(text.find("![public_key_K](pictures/public_key_K.svg)"), std::string::npos);
+    EXPECT_NE(text.find("![attack_view_of_public_key_K]"
+                        "(attack_pictures/attack_view_of_public_key_K.svg)"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace tembris
