@@ -13,10 +13,11 @@ _tembris_words() {
 _tembris() {
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=${COMP_WORDS[COMP_CWORD - 1]}
-    local commands="keygen encrypt decrypt show report help"
+    local commands="keygen encrypt decrypt attack show report help"
     local phrase="--phrase-file --phrase-fd --phrase-env"
     local matrices="public_key_K key_M key_M_inverse key_I replacement_rows key_T_with_noise
-        key_T_replaced key_T_to_be_jumbled key_Jumble A A_inverse A_expanded B"
+        key_T_replaced key_T_to_be_jumbled key_Jumble A A_inverse A_expanded B
+        attack_view_of_public_key_K"
     COMPREPLY=()
 
     local command="" i
@@ -61,8 +62,9 @@ _tembris() {
         keygen) options="-g --groups $phrase -o --private-key-out --help" ;;
         encrypt) options="-g --groups $phrase -k --raw -o -q --help" ;;
         decrypt) options="-g --groups $phrase --private-key --raw -o -q --help" ;;
-        show) options="-g --groups $phrase --format -o --help" ;;
-        report) options="-g --groups $phrase --block -o --help" ;;
+        attack) options="-k --raw -o -q --help" ;;
+        show) options="-g --groups $phrase -k --format -o --help" ;;
+        report) options="-g --groups $phrase -k --block -o --help" ;;
         help) options="" ;;
     esac
     if [[ $cur == -* ]]; then
@@ -70,9 +72,9 @@ _tembris() {
         return
     fi
     case $command in
-        encrypt | decrypt) _tembris_files "$cur" ;;
+        encrypt | decrypt | attack) _tembris_files "$cur" ;;
         show) _tembris_words "$matrices" "$cur" ;;
-        help) _tembris_words "keygen encrypt decrypt show report" "$cur" ;;
+        help) _tembris_words "keygen encrypt decrypt attack show report" "$cur" ;;
     esac
 }
 

@@ -25,7 +25,7 @@ expect() {
   fi
 }
 
-expect _tembris "tembris" "" "--help|--version|decrypt|encrypt|help|keygen|report|show"
+expect _tembris "tembris" "" "--help|--version|attack|decrypt|encrypt|help|keygen|report|show"
 expect _tembris "tembris" "de" "decrypt"
 expect _tembris "tembris" "--v" "--version"
 expect _tembris "tembris encrypt" "--r" "--raw"
@@ -37,6 +37,10 @@ expect _tembris "tembris show --groups" "" "1|2|3|4|5"
 expect _tembris "tembris show -g 2" "A_" "A_expanded|A_inverse"
 expect _tembris "tembris show -g 2" "key_T" "key_T_replaced|key_T_to_be_jumbled|key_T_with_noise"
 expect _tembris "tembris help" "k" "keygen"
+expect _tembris "tembris" "at" "attack"
+expect _tembris "tembris attack" "-" "--help|--raw|-k|-o|-q"
+expect _tembris "tembris attack -k my.pub" "letter" "letter.enc|letter.txt"
+expect _tembris "tembris show -k my.pub" "att" "attack_view_of_public_key_K"
 expect _tembris "tembris show -g 2 --format" "" "svg|text"
 expect _tembris "tembris show -g 2" "--f" "--format"
 expect _tembris "tembris report" "--b" "--block"
