@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "blockio/framed_format.h"
@@ -32,7 +34,8 @@ bool all_zero(const uint8_t* bytes, size_t count) {
 
 // With a regular file, its final blocks decide before any plaintext goes out whether
 // the trailer can agree: a wrong key fails here, damage elsewhere only at the end.
-void check_final_blocks(const BlockOperation& operation, const InputFile& input) {
+void check_final_blocks(const BlockOperation& operation, const InputFile& input,
+                        const std::string& mismatch) {
     const std::optional<uint64_t> size = input.regular_size();
     if (!size || *size < framed_header_bytes) {
         return;
@@ -40,7 +43,7 @@ void check_final_blocks(const BlockOperation& operation, const InputFile& input)
     const size_t bb = operation.block_bytes();
     const uint64_t body = *size - framed_header_bytes;
     if (body % bb != 0 || body < framed_trailer_bytes) {
-        throw WorkFailure(body % bb != 0 ? not_whole_blocks(input, bb) : does_not_decrypt(input));
+        throw WorkFailure(body % bb != 0 ? not_whole_blocks(input, bb) : mismatch);
     }
     const size_t tail = static_cast<size_t>(
         std::min<uint64_t>(body, (framed_trailer_bytes + 2 * bb - 2) / bb * bb));
@@ -52,12 +55,12 @@ void check_final_blocks(const BlockOperation& operation, const InputFile& input)
     const TrailerFields trailer =
         parse_trailer(bytes.data() + tail - framed_trailer_bytes, body, bb);
     if (!trailer.fits) {
-        throw WorkFailure(does_not_decrypt(input));
+        throw WorkFailure(mismatch);
     }
     const uint64_t completion = body - framed_trailer_bytes - trailer.length;
     if (!all_zero(bytes.data() + tail - framed_trailer_bytes - completion,
                   static_cast<size_t>(completion))) {
-        throw WorkFailure(does_not_decrypt(input));
+        throw WorkFailure(mismatch);
     }
 }
 
@@ -69,9 +72,11 @@ void check_final_blocks(const BlockOperation& operation, const InputFile& input)
 // input order; only the held bytes are summed here.
 class FramedDecryptionHook : public ProgressHook {
   public:
-    FramedDecryptionHook(const InputFile& input, Progress& progress, size_t block_bytes)
+    FramedDecryptionHook(const InputFile& input, Progress& progress, size_t block_bytes,
+                         std::string mismatch)
         : ProgressHook(progress),
           input_(input),
+          mismatch_(std::move(mismatch)),
           block_bytes_(block_bytes),
           keep_(framed_trailer_bytes + block_bytes - 1) {}
 
@@ -108,20 +113,20 @@ class FramedDecryptionHook : public ProgressHook {
     void finish(ByteSink& sink) {
         const std::vector<uint8_t>& held = first_.empty() ? held_ : first_;
         if (held.size() < framed_trailer_bytes) {
-            throw WorkFailure(does_not_decrypt(input_));
+            throw WorkFailure(mismatch_);
         }
         const TrailerFields trailer =
             parse_trailer(held.data() + held.size() - framed_trailer_bytes, body_, block_bytes_);
         if (!trailer.fits || trailer.length < written_) {
-            throw WorkFailure(does_not_decrypt(input_));
+            throw WorkFailure(mismatch_);
         }
         const auto rest = static_cast<size_t>(trailer.length - written_);
         if (rest > held.size() - framed_trailer_bytes ||
             !all_zero(held.data() + rest, held.size() - framed_trailer_bytes - rest)) {
-            throw WorkFailure(does_not_decrypt(input_));
+            throw WorkFailure(mismatch_);
         }
         if (crc32_of(crc_, held.data(), rest) != trailer.crc) {
-            throw WorkFailure(does_not_decrypt(input_));
+            throw WorkFailure(mismatch_);
         }
         sink.write(held.data(), rest);
     }
@@ -154,6 +159,7 @@ class FramedDecryptionHook : public ProgressHook {
     }
 
     const InputFile& input_;
+    const std::string mismatch_;  // the message when the trailer does not agree
     const size_t block_bytes_;
     const size_t keep_;
     std::vector<uint8_t> first_;
@@ -193,13 +199,18 @@ bool read_framed_header(InputFile& input, int groups) {
 
 void decrypt_framed(const FastDecryptor& engine, InputFile& input, ByteSink& output,
                     Progress& progress, const PumpOptions& options) {
-    const TableDecryption operation(engine);
-    check_final_blocks(operation, input);
+    decrypt_framed(TableDecryption(engine), input, output, progress, options,
+                   does_not_decrypt(input));
+}
+
+void decrypt_framed(const BlockOperation& operation, InputFile& input, ByteSink& output,
+                    Progress& progress, const PumpOptions& options, const std::string& mismatch) {
+    check_final_blocks(operation, input, mismatch);
     PumpOptions body;
     body.jobs = options.jobs;
     body.buffer_bytes = options.buffer_bytes;
     body.input_position = framed_header_bytes;
-    FramedDecryptionHook hook(input, progress, operation.block_bytes());
+    FramedDecryptionHook hook(input, progress, operation.block_bytes(), mismatch);
     pump_blocks(input, operation, output, hook, body);
     hook.finish(output);
 }

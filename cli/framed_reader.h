@@ -2,6 +2,8 @@
 // before the plaintext counts.
 #pragma once
 
+#include <string>
+
 #include "blockio/block_pump.h"
 #include "cipher/fast_decryption.h"
 #include "cli/input_file.h"
@@ -24,5 +26,10 @@ bool read_framed_header(InputFile& input, int groups);
 // stay written, and the status says to discard them.
 void decrypt_framed(const FastDecryptor& engine, InputFile& input, ByteSink& output,
                     Progress& progress, const PumpOptions& options = {});
+
+// The same for any block operation that undoes encryption (the attack's among them):
+// `mismatch` is the whole message when the trailer does not agree.
+void decrypt_framed(const BlockOperation& operation, InputFile& input, ByteSink& output,
+                    Progress& progress, const PumpOptions& options, const std::string& mismatch);
 
 }  // namespace tembris

@@ -1,0 +1,158 @@
+// `tembris attack` through the built program: the known answers and random files come
+// back from the public key alone, and every refusal is one line, status 1, nothing written.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli_run.h"
+
+namespace tembris {
+namespace {
+
+using testing::bytes_of_size;
+using testing::folder_names;
+using testing::g_vector;
+using testing::is_one_failure_line;
+using testing::phrase_path;
+using testing::read_file;
+using testing::ScratchFolder;
+using testing::tembris_cli;
+using testing::vector_name;
+using testing::vector_path;
+using testing::write_file;
+
+TEST(cli_attack_test, every_known_ciphertext_comes_back_from_the_public_key_alone) {
+    ScratchFolder f;
+    for (int g = 1; g <= 5; ++g) {
+        const std::string key = vector_path(vector_name(g, "pub"));
+        // Raw: exactly what the dialogue's D writes with the private key.
+        auto r = tembris_cli({"attack", "-k", key, "--raw", vector_path(vector_name(g, "cipher"))},
+                             f.path());
+        EXPECT_EQ(r.status, 0) << g << r.err;
+        EXPECT_EQ(r.out, g_vector(g, "decrypted")) << g;
+        EXPECT_EQ(r.err, "");
+        // Framed: exactly the plaintext, and the empty plaintext too.
+        r = tembris_cli({"attack", "-k", key, "-o", "out", vector_path(vector_name(g, "v1.tbr"))},
+                        f.path());
+        EXPECT_EQ(r.status, 0) << g << r.err;
+        EXPECT_EQ(read_file(f / "out"), testing::vector_bytes("sample.plain")) << g;
+        r = tembris_cli({"attack", "-k", key, vector_path(vector_name(g, "empty.v1.tbr"))},
+                        f.path());
+        EXPECT_EQ(r.status, 0) << g << r.err;
+        EXPECT_EQ(r.out, "") << g;
+    }
+}
+
+TEST(cli_attack_test, random_files_of_random_keys_come_back_at_every_count_and_job_count) {
+    struct Case {
+        int groups;
+        const char* phrase;
+        size_t size;
+    };
+    const Case cases[] = {
+        {1, "one small group", 0},
+        {1, "x", 1},
+        {2, "two groups of bits", 4097},
+        {3, "three", 1 << 20},
+        {4, "four\tgroups", 3 * 4 * 1000 + 5},
+        {5, "the longest block", (1 << 20) + 7},
+    };
+    ScratchFolder f;
+    for (const Case& c : cases) {
+        write_file(f / "phrase", std::string(c.phrase) + "\n");
+        const std::string groups = std::to_string(c.groups);
+        ASSERT_EQ(tembris_cli({"keygen", "-g", groups, "--phrase-file", "phrase", "-o", "k.pub"},
+                              f.path())
+                      .status,
+                  0);
+        const std::string plain = bytes_of_size(c.size, static_cast<unsigned>(c.size + 1));
+        write_file(f / "plain", plain);
+        ASSERT_EQ(tembris_cli({"encrypt", "-k", "k.pub", "-o", "framed", "plain"}, f.path()).status,
+                  0);
+        ASSERT_EQ(
+            tembris_cli({"encrypt", "-k", "k.pub", "--raw", "-o", "raw", "plain"}, f.path()).status,
+            0);
+        const std::string raw_plain =
+            testing::read_file(f / "raw").empty()
+                ? std::string()
+                : plain +
+                      std::string((3 * c.groups - plain.size() % (3 * c.groups)) % (3 * c.groups),
+                                  '\0');
+        for (const char* jobs : {"1", "3"}) {
+            auto r = tembris_cli({"attack", "-k", "k.pub", "-j", jobs, "-o", "back", "framed"},
+                                 f.path());
+            ASSERT_EQ(r.status, 0) << c.phrase << " " << r.err;
+            EXPECT_TRUE(read_file(f / "back") == plain) << c.phrase << " -j " << jobs;
+            r = tembris_cli({"attack", "-k", "k.pub", "-j", jobs, "--raw", "-o", "back", "raw"},
+                            f.path());
+            ASSERT_EQ(r.status, 0) << c.phrase << " " << r.err;
+            EXPECT_TRUE(read_file(f / "back") == raw_plain) << c.phrase << " -j " << jobs;
+        }
+        // Standard input to standard output, as decrypt reads it.
+        const auto r =
+            tembris_cli({"attack", "-k", "k.pub", "-q"}, f.path(), read_file(f / "framed"));
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(r.out == plain) << c.phrase;
+    }
+}
+
+TEST(cli_attack_test, refusals_are_one_line_status_1_and_write_nothing) {
+    ScratchFolder f;
+    write_file(f / "other", "another phrase\n");
+    ASSERT_EQ(
+        tembris_cli({"keygen", "-g", "1", "--phrase-file", "other", "-o", "other.pub"}, f.path())
+            .status,
+        0);
+    // A public-key file of the right shape whose rows have no chain: all zero.
+    std::string zero = {'\x30', '\x00', '\x18', '\x00', '\x02', '\x00', '\x60', '\x00'};
+    zero += std::string(2 * 96, '\0');
+    write_file(f / "zero.pub", zero);
+    write_file(f / "plain.txt", "not a framed file at all");
+    const std::string g1 = vector_path(vector_name(1, "pub"));
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {{"attack", "-k", "zero.pub", "-o", "out", vector_path(vector_name(1, "v1.tbr"))},
+         "tembris: zero.pub does not have the structure the attack needs\n"},
+        {{"attack", "-k", "other.pub", "-o", "out", vector_path(vector_name(1, "v1.tbr"))},
+         "tembris: " + vector_path(vector_name(1, "v1.tbr")) +
+             " was not made with this public key\n"},
+        {{"attack", "-k", g1, "-o", "out", "plain.txt"},
+         "tembris: plain.txt is not a framed TEMBRIS file (use --raw for the dialogue's "
+         "ciphertext)\n"},
+        {{"attack", "-k", g1, "-o", "out", vector_path(vector_name(2, "v1.tbr"))},
+         "tembris: " + vector_path(vector_name(2, "v1.tbr")) +
+             " was encrypted for 2 groups, not 1\n"},
+        {{"attack", "-k", "missing.pub", "-o", "out", "plain.txt"},
+         "tembris: cannot open missing.pub: No such file or directory\n"},
+    };
+    for (const Case& c : cases) {
+        const auto r = tembris_cli(c.arguments, f.path());
+        EXPECT_EQ(r.status, 1) << c.message;
+        EXPECT_TRUE(is_one_failure_line(r)) << r.err;
+        EXPECT_EQ(r.err, c.message);
+        EXPECT_EQ(folder_names(f.path()),
+                  (std::vector<std::string>{"other", "other.pub", "plain.txt", "zero.pub"}));
+    }
+    // The wrong key through a pipe: nothing on standard output either.
+    const auto r = tembris_cli({"attack", "-k", "other.pub"}, f.path(), g_vector(1, "v1.tbr"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "tembris: standard input was not made with this public key\n");
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(cli_attack_test, the_key_is_required_and_no_phrase_is_taken) {
+    ScratchFolder f;
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"attack"},
+          std::vector<std::string>{"attack", "-g", "1", "--phrase-file", phrase_path(1)}}) {
+        const auto r = tembris_cli(arguments, f.path());
+        EXPECT_TRUE(testing::is_usage_failure(r)) << r.err;
+    }
+}
+
+}  // namespace
+}  // namespace tembris
