@@ -28,7 +28,8 @@ TEST(cli_usage_test, usage_errors_give_status_2_and_one_tembris_line) {
         {{"keygen", "--phrase-file", p1, "-o", "k"}, "tembris: --groups is required"},
         {{"show", "--phrase-file", p1}, "tembris: --phrase-file requires --groups"},
         {{"show"}, "tembris: show needs -g N and a key phrase, or -k PUBLIC_KEY"},
-        {{"report", "-o", "r.html"}, "tembris: report needs -g N and a key phrase, or -k PUBLIC_KEY"},
+        {{"report", "-o", "r.html"},
+         "tembris: report needs -g N and a key phrase, or -k PUBLIC_KEY"},
         {{"encrypt", "-k", "k", "-g", "1", "plain"}, ""},
         {{"encrypt", "-k", "k", "--phrase-file", p1, "plain"}, ""},
         {{"decrypt", "--private-key", "k", "-g", "1", "plain"}, ""},
@@ -51,7 +52,8 @@ TEST(cli_usage_test, usage_errors_give_status_2_and_one_tembris_line) {
         {{"sign"}, "tembris: The following argument was not expected: sign"},
         {{"encrypt", "--bogus"}, "tembris: The following argument was not expected: --bogus"},
         {{"help", "sign"},
-         "tembris: there is no command sign; the commands are keygen, encrypt, decrypt, show, "
+         "tembris: there is no command sign; the commands are keygen, encrypt, decrypt, attack, "
+         "show, "
          "report"},
         {{"help", "keygen", "encrypt"}, ""},
         {{"--quiet"}, "tembris: The following argument was not expected: --quiet"},
