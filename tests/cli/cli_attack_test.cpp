@@ -12,33 +12,29 @@ namespace {
 
 using testing::bytes_of_size;
 using testing::folder_names;
-using testing::g_vector;
+using testing::g_file;
+using testing::g_path;
 using testing::is_one_failure_line;
-using testing::phrase_path;
 using testing::read_file;
 using testing::ScratchFolder;
 using testing::tembris_cli;
-using testing::vector_name;
-using testing::vector_path;
 using testing::write_file;
 
 TEST(cli_attack_test, every_known_ciphertext_comes_back_from_the_public_key_alone) {
     ScratchFolder f;
     for (int g = 1; g <= 5; ++g) {
-        const std::string key = vector_path(vector_name(g, "pub"));
+        const std::string key = g_path(g, "pub").string();
         // Raw: exactly what the dialogue's D writes with the private key.
-        auto r = tembris_cli({"attack", "-k", key, "--raw", vector_path(vector_name(g, "cipher"))},
-                             f.path());
+        auto r =
+            tembris_cli({"attack", "-k", key, "--raw", g_path(g, "cipher").string()}, f.path());
         EXPECT_EQ(r.status, 0) << g << r.err;
-        EXPECT_EQ(r.out, g_vector(g, "decrypted")) << g;
+        EXPECT_EQ(r.out, g_file(g, "decrypted")) << g;
         EXPECT_EQ(r.err, "");
         // Framed: exactly the plaintext, and the empty plaintext too.
-        r = tembris_cli({"attack", "-k", key, "-o", "out", vector_path(vector_name(g, "v1.tbr"))},
-                        f.path());
+        r = tembris_cli({"attack", "-k", key, "-o", "out", g_path(g, "v1.tbr").string()}, f.path());
         EXPECT_EQ(r.status, 0) << g << r.err;
-        EXPECT_EQ(read_file(f / "out"), testing::vector_bytes("sample.plain")) << g;
-        r = tembris_cli({"attack", "-k", key, vector_path(vector_name(g, "empty.v1.tbr"))},
-                        f.path());
+        EXPECT_EQ(read_file(f / "out"), testing::vector_file("sample.plain")) << g;
+        r = tembris_cli({"attack", "-k", key, g_path(g, "empty.v1.tbr").string()}, f.path());
         EXPECT_EQ(r.status, 0) << g << r.err;
         EXPECT_EQ(r.out, "") << g;
     }
@@ -109,23 +105,21 @@ TEST(cli_attack_test, refusals_are_one_line_status_1_and_write_nothing) {
     zero += std::string(2 * 96, '\0');
     write_file(f / "zero.pub", zero);
     write_file(f / "plain.txt", "not a framed file at all");
-    const std::string g1 = vector_path(vector_name(1, "pub"));
+    const std::string g1 = g_path(1, "pub").string();
     struct Case {
         std::vector<std::string> arguments;
         std::string message;
     };
     const std::vector<Case> cases = {
-        {{"attack", "-k", "zero.pub", "-o", "out", vector_path(vector_name(1, "v1.tbr"))},
+        {{"attack", "-k", "zero.pub", "-o", "out", g_path(1, "v1.tbr").string()},
          "tembris: zero.pub does not have the structure the attack needs\n"},
-        {{"attack", "-k", "other.pub", "-o", "out", vector_path(vector_name(1, "v1.tbr"))},
-         "tembris: " + vector_path(vector_name(1, "v1.tbr")) +
-             " was not made with this public key\n"},
+        {{"attack", "-k", "other.pub", "-o", "out", g_path(1, "v1.tbr").string()},
+         "tembris: " + g_path(1, "v1.tbr").string() + " was not made with this public key\n"},
         {{"attack", "-k", g1, "-o", "out", "plain.txt"},
          "tembris: plain.txt is not a framed TEMBRIS file (use --raw for the dialogue's "
          "ciphertext)\n"},
-        {{"attack", "-k", g1, "-o", "out", vector_path(vector_name(2, "v1.tbr"))},
-         "tembris: " + vector_path(vector_name(2, "v1.tbr")) +
-             " was encrypted for 2 groups, not 1\n"},
+        {{"attack", "-k", g1, "-o", "out", g_path(2, "v1.tbr").string()},
+         "tembris: " + g_path(2, "v1.tbr").string() + " was encrypted for 2 groups, not 1\n"},
         {{"attack", "-k", "missing.pub", "-o", "out", "plain.txt"},
          "tembris: cannot open missing.pub: No such file or directory\n"},
     };
@@ -138,7 +132,7 @@ TEST(cli_attack_test, refusals_are_one_line_status_1_and_write_nothing) {
                   (std::vector<std::string>{"other", "other.pub", "plain.txt", "zero.pub"}));
     }
     // The wrong key through a pipe: nothing on standard output either.
-    const auto r = tembris_cli({"attack", "-k", "other.pub"}, f.path(), g_vector(1, "v1.tbr"));
+    const auto r = tembris_cli({"attack", "-k", "other.pub"}, f.path(), g_file(1, "v1.tbr"));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "tembris: standard input was not made with this public key\n");
     EXPECT_EQ(r.out, "");
@@ -148,7 +142,8 @@ TEST(cli_attack_test, the_key_is_required_and_no_phrase_is_taken) {
     ScratchFolder f;
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"attack"},
-          std::vector<std::string>{"attack", "-g", "1", "--phrase-file", phrase_path(1)}}) {
+          std::vector<std::string>{"attack", "-g", "1", "--phrase-file",
+                                   g_path(1, "phrase").string()}}) {
         const auto r = tembris_cli(arguments, f.path());
         EXPECT_TRUE(testing::is_usage_failure(r)) << r.err;
     }
