@@ -11,18 +11,17 @@
 #include "cipher/fast_decryption_tables.h"
 #include "cipher/fast_encryption.h"
 #include "cipher/kernels.h"
-#include "random/key_phrase_source.h"
+#include "cipher/key_set_from_phrase.h"
 
 namespace {
 
 using tembris::Crypto;
 using tembris::Kernel;
 
-// Keys from a phrase, as GENERATE makes them.
+// Keys from a phrase, as the dialogue makes them.
 struct Keyed {
     explicit Keyed(int bits) : C(static_cast<int16_t>(bits)) {
-        tembris::new_randomize("a phrase for the benchmarks");
-        C.GENERATE();
+        tembris::generate_from_phrase(C, "a phrase for the benchmarks");
     }
     Crypto C;
 };
@@ -70,8 +69,7 @@ void decrypt_run(benchmark::State& state, Kernel kernel, int bits) {
 void key_generation(benchmark::State& state) {
     Crypto C(static_cast<int16_t>(state.range(0)));
     for (auto _ : state) {
-        tembris::new_randomize("a phrase for the benchmarks");
-        C.GENERATE();
+        tembris::generate_from_phrase(C, "a phrase for the benchmarks");
         benchmark::DoNotOptimize(C.public_key_K->bm);
     }
 }

@@ -11,18 +11,12 @@
 #include "blockio/named_file.h"
 #include "cli/failures.h"
 #include "cli/terminal_prompt.h"
+#include "platform/console_input.h"
 #include "random/key_phrase_source.h"
 
 namespace tembris {
 
 namespace {
-
-// The line end is LF or CR LF; a lone CR inside the line is part of the phrase.
-void drop_line_end(std::string& line) {
-    if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
-    }
-}
 
 std::string first_line_of_stream(std::FILE* stream, const std::string& name) {
     std::string line;
@@ -68,7 +62,8 @@ std::string first_line_of_descriptor(int fd) {
 std::string without_line_end(std::string line) {
     if (!line.empty() && line.back() == '\n') {
         line.pop_back();
-        drop_line_end(line);
+        // The line end is LF or CR LF; a lone CR inside the line is part of the phrase.
+        drop_carriage_return(line);
     }
     return line;
 }

@@ -38,10 +38,14 @@ bool read_line(std::string& line) {
         line.push_back(static_cast<char>(c));
         c = std::getc(in());
     }
+    drop_carriage_return(line);
+    return true;
+}
+
+void drop_carriage_return(std::string& line) {
     if (!line.empty() && line.back() == '\r') {
         line.pop_back();
     }
-    return true;
 }
 
 bool read_word(std::string& word) {

@@ -17,6 +17,9 @@ void prompt(const char* text);
 // False when the input ends before any character of the line.
 bool read_line(std::string& line);
 
+// A line ends in LF or CR LF: drops the CR that is left once the LF has been taken.
+void drop_carriage_return(std::string& line);
+
 // One word: leading white space (line ends included) is skipped, the word ends at the
 // next white-space character, which stays unread with the rest of its line.
 // False when the input ends before the word starts.
