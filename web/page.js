@@ -114,19 +114,35 @@ function makeKeys() {
   $("public-key-download").hidden = true;
   page.groups = 0;
   let elapsed;
+  let runs = 1;
   try {
-    const started = performance.now();
+    let started = performance.now();
     call("make_keys", groups, phrase);
     elapsed = performance.now() - started;
+    // The browser's clock may step in tenths of a millisecond, longer than a generation
+    // can take: then the same key set is made again for about 50 ms, and the mean shown.
+    if (elapsed < 2) {
+      started = performance.now();
+      runs = 0;
+      do {
+        call("make_keys", groups, phrase);
+        ++runs;
+        elapsed = performance.now() - started;
+      } while (elapsed < 50 && runs < 200);
+      elapsed /= runs;
+    }
   } catch (e) {
     setStatus("key-status", "No key set: " + e.message + ".", true);
     return false;
   }
   page.groups = groups;
   const bits = 24 * groups;
+  const took = elapsed > 0
+    ? `in ${elapsed.toFixed(3)} ms` + (runs > 1 ? ` (the mean of ${runs} generations)` : "")
+    : "faster than this browser's clock can tell";
   setStatus("key-status",
-    `Key set of ${groups} ${groups === 1 ? "group" : "groups"} (${bits}-bit blocks) made in ` +
-    `${elapsed.toFixed(2)} ms.`);
+    `Key set of ${groups} ${groups === 1 ? "group" : "groups"} (${bits}-bit blocks) made ` +
+    `${took}.`);
   $("key-status").dataset.keygenMs = elapsed.toFixed(3);
   $("key-set").innerHTML = asText(call("key_set"));
   for (const e of document.querySelectorAll(".groups-value")) e.textContent = String(groups);
@@ -326,6 +342,13 @@ function applyFragment(fields) {
     const file = fromBase64(fields.get("cipher"));
     decryptBytes(file, "file.tbr");
     if (fields.get("attack") === "1") attackBytes(file, "file.tbr");
+  }
+  // view=ID: that part of the page alone, for a picture of it.
+  const view = fields.get("view");
+  if (view && document.getElementById(view)) {
+    for (const part of document.querySelectorAll("body > header, body > nav, body > section")) {
+      part.hidden = part.id !== view;
+    }
   }
 }
 
