@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "blockio/table_operations.h"
 #include "cipher/fast_decryption.h"
+#include "cipher/fast_encryption.h"
 #include "cipher/group_count.h"
 #include "web/framed_files.h"
 #include "web/page_session.h"
@@ -18,6 +20,19 @@ std::string as_text(const std::vector<uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+// The attack's recovery from the public key's chain as the pump's block operation.
+class TableAttack : public BlockOperation {
+  public:
+    explicit TableAttack(const FastAttack& tables) : tables_(tables) {}
+    size_t block_bytes() const override { return static_cast<size_t>(tables_.block_bytes()); }
+    void transform(const uint8_t* in, uint8_t* out, size_t count) const override {
+        tables_.attack_blocks(in, out, count);
+    }
+
+  private:
+    const FastAttack& tables_;
+};
+
 }  // namespace
 
 extern "C" {
@@ -27,7 +42,8 @@ EMSCRIPTEN_KEEPALIVE int tembris_encrypt(const uint8_t* bytes, size_t count) {
     if (!page_has_keys()) {
         return page_failure("no key set yet");
     }
-    return page_success(as_text(framed_encryption(*page_session().keys, bytes, count)));
+    const FastEncryptor engine(*page_session().keys);
+    return page_success(as_text(framed_encryption(engine, bytes, count)));
 }
 
 // The plaintext of the framed file `name` under the key set's private key.
@@ -38,10 +54,7 @@ EMSCRIPTEN_KEEPALIVE int tembris_decrypt(const char* name, const uint8_t* bytes,
     const Crypto& C = *page_session().keys;
     const FastDecryptor engine(C);
     const FramedDecryption result = framed_decryption(
-        name, bytes, count, C.unpadded_length / bits_per_group,
-        [&engine](const uint8_t* in, uint8_t* out, size_t blocks) {
-            engine.decrypt_blocks(in, out, blocks);
-        },
+        name, bytes, count, C.unpadded_length / bits_per_group, TableDecryption(engine),
         std::string(name) + " does not decrypt under this key (wrong phrase or group count?)");
     if (!result.ok) {
         return page_failure(result.error);
@@ -87,13 +100,9 @@ EMSCRIPTEN_KEEPALIVE int tembris_attack_file(const char* name, const uint8_t* by
     if (!session.attack) {
         return page_failure("no public key to attack yet");
     }
-    const FastAttack& attack = *session.attack;
     const FramedDecryption result = framed_decryption(
         name, bytes, count, session.attacked->unpadded_length / bits_per_group,
-        [&attack](const uint8_t* in, uint8_t* out, size_t blocks) {
-            attack.attack_blocks(in, out, blocks);
-        },
-        std::string(name) + " was not made with this public key");
+        TableAttack(*session.attack), std::string(name) + " was not made with this public key");
     if (!result.ok) {
         return page_failure(result.error);
     }

@@ -2,32 +2,79 @@
 #include "web/framed_files.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "blockio/framed_format.h"
-#include "cipher/fast_encryption.h"
-#include "cipher/group_count.h"
+#include "blockio/table_operations.h"
 #include "web/crc32.h"
 
 namespace tembris {
 
-std::vector<uint8_t> framed_encryption(const Crypto& C, const uint8_t* plain, size_t count) {
-    const int groups = C.unpadded_length / bits_per_group;
-    const FastEncryptor engine(C);
-    const auto block_bytes = static_cast<size_t>(engine.block_bytes());
-    const FramedHeader header = build_header(groups);
-    const FramedTrailer trailer = build_trailer(count, page_crc32(0, plain, count));
-    const size_t body = count + completion_bytes(count, block_bytes) + framed_trailer_bytes;
-    std::vector<uint8_t> file(framed_header_bytes + body, 0);
-    std::copy(header.begin(), header.end(), file.begin());
-    std::copy(plain, plain + count, file.begin() + framed_header_bytes);
-    std::copy(trailer.begin(), trailer.end(), file.end() - framed_trailer_bytes);
-    uint8_t* blocks = file.data() + framed_header_bytes;
-    engine.encrypt_blocks(blocks, blocks, body / block_bytes);
-    return file;
+namespace {
+
+class MemorySource : public ByteSource {
+  public:
+    MemorySource(const uint8_t* bytes, size_t count) : bytes_(bytes), left_(count) {}
+    size_t read(uint8_t* bytes, size_t count) override {
+        const size_t n = std::min(count, left_);
+        std::memcpy(bytes, bytes_, n);
+        bytes_ += n;
+        left_ -= n;
+        return n;
+    }
+
+  private:
+    const uint8_t* bytes_;
+    size_t left_;
+};
+
+class MemorySink : public ByteSink {
+  public:
+    void write(const uint8_t* bytes, size_t count) override {
+        bytes_.insert(bytes_.end(), bytes, bytes + count);
+    }
+    std::vector<uint8_t>& bytes() { return bytes_; }
+
+  private:
+    std::vector<uint8_t> bytes_;
+};
+
+// The CRC-32 of the plaintext, buffer by buffer in input order (one job), and the trailer
+// encrypted with the last part block and its zero completion.
+class FramedEncryptionHook : public PumpHook {
+  public:
+    void write(const PumpedBuffer& buffer, ByteSink& sink) override {
+        crc_ = page_crc32(crc_, buffer.input, buffer.count);
+        PumpHook::write(buffer, sink);
+    }
+
+    void close(std::vector<uint8_t>& tail, uint64_t total, size_t block_bytes) override {
+        crc_ = page_crc32(crc_, tail.data(), tail.size());
+        tail.resize(tail.size() + completion_bytes(total, block_bytes), 0);
+        const FramedTrailer trailer = build_trailer(total, crc_);
+        tail.insert(tail.end(), trailer.begin(), trailer.end());
+    }
+
+  private:
+    uint32_t crc_ = 0;
+};
+
+}  // namespace
+
+std::vector<uint8_t> framed_encryption(const FastEncryptor& engine, const uint8_t* plain,
+                                       size_t count) {
+    PumpOptions options;
+    const FramedHeader header = build_header(engine.block_bytes() / 3);
+    options.lead.assign(header.begin(), header.end());
+    MemorySource source(plain, count);
+    MemorySink sink;
+    FramedEncryptionHook hook;
+    pump_blocks(source, TableEncryption(engine), sink, hook, options);
+    return std::move(sink.bytes());
 }
 
 FramedDecryption framed_decryption(const std::string& name, const uint8_t* file, size_t count,
-                                   int groups, const BlockDecoding& decode,
+                                   int groups, const BlockOperation& decoding,
                                    const std::string& wrong_key) {
     FramedDecryption result;
     if (!starts_with_magic(file, count)) {
@@ -53,7 +100,7 @@ FramedDecryption framed_decryption(const std::string& name, const uint8_t* file,
                        std::to_string(groups);
         return result;
     }
-    const size_t block_bytes = static_cast<size_t>(3 * groups);
+    const size_t block_bytes = decoding.block_bytes();
     const size_t body = count - framed_header_bytes;
     if (body % block_bytes != 0) {
         result.error = name + " is damaged: its encrypted body is not a whole number of " +
@@ -64,8 +111,14 @@ FramedDecryption framed_decryption(const std::string& name, const uint8_t* file,
         result.error = name + " is damaged: it is too short to hold its trailer";
         return result;
     }
-    std::vector<uint8_t> plain(body);
-    decode(file + framed_header_bytes, plain.data(), body / block_bytes);
+    // Whole blocks only, so the pump leaves no tail to complete.
+    MemorySource source(file + framed_header_bytes, body);
+    MemorySink sink;
+    PumpHook hook;
+    PumpOptions options;
+    options.input_position = framed_header_bytes;
+    pump_blocks(source, decoding, sink, hook, options);
+    std::vector<uint8_t>& plain = sink.bytes();
     const TrailerFields trailer =
         parse_trailer(plain.data() + body - framed_trailer_bytes, body, block_bytes);
     if (!trailer.fits ||
