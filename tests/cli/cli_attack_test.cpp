@@ -149,5 +149,59 @@ TEST(cli_attack_test, the_key_is_required_and_no_phrase_is_taken) {
     }
 }
 
+TEST(cli_attack_test, report_and_show_draw_the_attack_from_a_public_key_file) {
+    ScratchFolder f;
+    const std::string key = g_path(2, "pub").string();
+    const std::string phrase = g_path(2, "phrase").string();
+    // The view from the key file alone is the view of the key set of the phrase, and so
+    // is the key itself.
+    for (const char* matrix : {"attack_view_of_public_key_K", "public_key_K"}) {
+        const auto from_key =
+            tembris_cli({"show", "-k", key, "--format", "svg", matrix, "-o", "k.svg"}, f.path());
+        const auto from_phrase = tembris_cli(
+            {"show", "-g", "2", "--phrase-file", phrase, "--format", "svg", matrix, "-o", "g.svg"},
+            f.path());
+        ASSERT_EQ(from_key.status, 0) << from_key.err;
+        ASSERT_EQ(from_phrase.status, 0) << from_phrase.err;
+        EXPECT_TRUE(read_file(f / "k.svg") == read_file(f / "g.svg")) << matrix;
+        EXPECT_NE(read_file(f / "k.svg").find(std::string("data-matrix=\"") + matrix + "\""),
+                  std::string::npos);
+    }
+    // The attack page: no phrase read, a page that holds nothing secret.
+    auto r = tembris_cli({"report", "-k", key, "--block", "00ff00ff00ff", "-o", "attack.html"},
+                         f.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out + r.err, "");
+    const std::string page = read_file(f / "attack.html");
+    EXPECT_NE(page.find("data-matrix=\"attack_view_of_public_key_K\""), std::string::npos);
+    EXPECT_NE(page.find("The block <code>00ff00ff00ff</code>"), std::string::npos);
+    EXPECT_NE(page.find("data-recovered=\"equal\""), std::string::npos);
+    EXPECT_EQ(page.find("private key: keep it"), std::string::npos);
+
+    // The text form has no view, and a key file holds no private matrix.
+    r = tembris_cli({"show", "-k", key, "attack_view_of_public_key_K"}, f.path());
+    EXPECT_TRUE(testing::is_usage_failure(r)) << r.err;
+    r = tembris_cli({"show", "-k", key, "key_M"}, f.path());
+    EXPECT_TRUE(testing::is_usage_failure(r)) << r.err;
+    // The block must fit the key's group count.
+    r = tembris_cli({"report", "-k", key, "--block", "00", "-o", "short.html"}, f.path());
+    EXPECT_TRUE(testing::is_usage_failure(r)) << r.err;
+
+    // A key without a chain: refused by both, nothing written.
+    std::string zero = {'\x30', '\x00', '\x18', '\x00', '\x02', '\x00', '\x60', '\x00'};
+    zero += std::string(2 * 96, '\0');
+    write_file(f / "zero.pub", zero);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"report", "-k", "zero.pub", "-o", "zero.html"},
+          std::vector<std::string>{"show", "-k", "zero.pub", "--format", "svg",
+                                   "attack_view_of_public_key_K", "-o", "zero.svg"}}) {
+        r = tembris_cli(arguments, f.path());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "tembris: zero.pub does not have the structure the attack needs\n");
+    }
+    EXPECT_EQ(folder_names(f.path()),
+              (std::vector<std::string>{"attack.html", "g.svg", "k.svg", "zero.pub"}));
+}
+
 }  // namespace
 }  // namespace tembris

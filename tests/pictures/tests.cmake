@@ -32,3 +32,7 @@ add_tembris_test(attack_docs_test ${CMAKE_CURRENT_LIST_DIR}/attack_docs_test.cpp
 target_compile_definitions(attack_docs_test PRIVATE TEMBRIS_BIN="$<TARGET_FILE:tembris>"
                            TEMBRIS_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 add_dependencies(attack_docs_test tembris)
+
+# The attack's section and page, from the public key alone and in the report.
+add_tembris_test(attack_section_test ${CMAKE_CURRENT_LIST_DIR}/attack_section_test.cpp
+  tembris_pictures picture_test_support cipher_test_fixtures tembris_test_key_sets)
