@@ -82,6 +82,13 @@ have dd && ops+=" dd"
 have openssl && ops+=" openssl"
 ops+=" E5 D5 E1 D1"
 [ "$cli" = 1 ] && ops+=" cE5 cD5 cE1 cD1"
+# The attack, from the public key alone, beside decrypt with the key set.
+attack=0
+if [ "$cli" = 1 ] && "$bin" attack --help </dev/null >/dev/null 2>&1; then
+  attack=1
+  ops+=" cA5 cA1"
+  for g in 5 1; do "$bin" keygen -g "$g" --phrase-file phrase -o "key$g.pub"; done
+fi
 
 declare -A times peaks ratios
 echo "== $mib MiB: making the file and running $rounds rounds"
@@ -107,13 +114,14 @@ for ((r = 1; r <= rounds; ++r)); do
       cD5) t=$(timed /dev/null "$bin" decrypt --raw -g 5 --phrase-file phrase -o out ccipher5) ;;
       cE1) t=$(timed /dev/null "$bin" encrypt --raw -g 1 --phrase-file phrase -o ccipher1 plain) ;;
       cD1) t=$(timed /dev/null "$bin" decrypt --raw -g 1 --phrase-file phrase -o out ccipher1) ;;
+      cA5 | cA1) t=$(timed /dev/null "$bin" attack --raw -k "key${op#cA}.pub" -o out "ccipher${op#cA}") ;;
     esac
     this[$op]=$t
     times[$op]="${times[$op]:-} $t"
     peak_kib=$(cat peak_kib)
     [ -n "$peak_kib" ] && peaks[$op]=$(( ${peaks[$op]:-0} > peak_kib ? ${peaks[$op]:-0} : peak_kib ))
     case $op in
-      D5 | D1 | cD5 | cD1)
+      D5 | D1 | cD5 | cD1 | cA5 | cA1)
         # Decryption gives back the file completed with zero bytes to a whole block.
         cmp -s -n "$((mib * 1048576))" plain out ||
           { echo "file_speed: $op did not give the file back" >&2; exit 1; } ;;
@@ -125,6 +133,7 @@ for ((r = 1; r <= rounds; ++r)); do
       ratios[$op]="${ratios[$op]:-} $(awk -v a="${this[$op]}" -v b="${this[openssl]}" 'BEGIN { printf "%.6f", a / b }')"
     fi
     case $op in
+      cA*) ratios[$op/decrypt]="${ratios[$op/decrypt]:-} $(awk -v a="${this[$op]}" -v b="${this[cD${op#cA}]}" 'BEGIN { printf "%.6f", a / b }')" ;;
       c*) ratios[$op/dialogue]="${ratios[$op/dialogue]:-} $(awk -v a="${this[$op]}" -v b="${this[${op#c}]}" 'BEGIN { printf "%.6f", a / b }')" ;;
     esac
   done
@@ -132,7 +141,7 @@ for ((r = 1; r <= rounds; ++r)); do
   printf '.'
 done
 echo
-rm -f plain out cipher5 cipher1 ccipher5 ccipher1
+rm -f plain out cipher5 cipher1 ccipher5 ccipher1 key5.pub key1.pub
 
 name_of() {
   case $1 in
@@ -141,6 +150,7 @@ name_of() {
     E1) echo "tembris E, 1 group" ;; D1) echo "tembris D, 1 group" ;;
     cE5) echo "tembris encrypt --raw -g 5" ;; cD5) echo "tembris decrypt --raw -g 5" ;;
     cE1) echo "tembris encrypt --raw -g 1" ;; cD1) echo "tembris decrypt --raw -g 1" ;;
+    cA5) echo "tembris attack --raw, 5 groups" ;; cA1) echo "tembris attack --raw, 1 group" ;;
   esac
 }
 
@@ -175,7 +185,12 @@ if [ "$cli" = 1 ]; then
     verdict "$(name_of "$op") / ${op:1:1}" "$(median ${ratios[$op/dialogue]})" 1.10
   done
 fi
-for op in E5 D5 E1 D1 cE5 cD5 cE1 cD1; do
+if [ "$attack" = 1 ]; then
+  for op in cA5 cA1; do
+    verdict "$(name_of "$op") / decrypt" "$(median ${ratios[$op/decrypt]})" 1.25
+  done
+fi
+for op in E5 D5 E1 D1 cE5 cD5 cE1 cD1 cA5 cA1; do
   [ -z "${peaks[$op]:-}" ] && continue
   peak=${peaks[$op]}
   if [ "$peak" -lt 16384 ]; then v=met; else v=MISSED; status=1; fi
