@@ -358,12 +358,14 @@ function start(engine) {
   page.engine = engine;
   $("report-style").textContent = asText(call("report_style"));
   $("loading").hidden = true;
-  $("key-form").addEventListener("submit", (event) => {
-    event.preventDefault();
-    makeKeys();
-  });
+  $("make-keys").addEventListener("click", makeKeys);
+  for (const id of ["phrase", "block"]) {
+    $(id).addEventListener("keydown", (event) => {
+      if (event.key === "Enter") makeKeys();
+    });
+  }
   $("show-phrase").addEventListener("change", () => {
-    $("phrase").type = $("show-phrase").checked ? "text" : "password";
+    $("phrase").classList.toggle("hidden-text", !$("show-phrase").checked);
   });
   $("encrypt-text").addEventListener("click", () =>
     encryptBytes(new TextEncoder().encode($("plain-text").value), "text"));
