@@ -9,6 +9,7 @@
 
 #include "cli/command.h"
 #include "cli/failures.h"
+#include "cli/help_format.h"
 
 namespace tembris {
 
@@ -19,13 +20,19 @@ constexpr const char* program_description =
     "and experiment. With no arguments, tembris runs the dialogue.";
 
 constexpr const char* program_footer =
-    "The key phrase is the private key. It never comes from the command line: give "
-    "--phrase-file, --phrase-fd or --phrase-env, or type it at the prompt, where it is not "
-    "shown. Only its first 254 bytes count, as in the dialogue.\n"
-    "Framed ciphertext (the default) ends in a CRC-32 of the plaintext, which tells a wrong "
-    "key or damage from a right key; it is no guard against someone who changes the file on "
-    "purpose.\n"
-    "Exit status: 0 success, 1 the work failed, 2 usage error.";
+    "A group count (1 to 5) and a key phrase make a whole key set, the same every time: the "
+    "phrase is the private key. It never comes from the command line: give --phrase-file, "
+    "--phrase-fd or --phrase-env, or type it at the prompt, where it is not shown. Only its "
+    "first 254 bytes count.\n"
+    "\n"
+    "Exit status: 0 success, 1 the work failed, 2 usage error.\n"
+    "\n"
+    "Examples:\n"
+    "  tembris keygen -g 2 -o alice.pub\n"
+    "  tembris encrypt -k alice.pub -o letter.enc letter.txt\n"
+    "  tembris decrypt -g 2 -o letter.txt letter.enc\n"
+    "\n"
+    "Run 'tembris help COMMAND' for the options of a command.";
 
 // CLI11's messages are one line after "tembris: ", whatever they hold.
 std::string one_line(std::string text) {
@@ -69,6 +76,9 @@ int run_command_line(int argc, const char* const* argv, const char* version) {
 
 CommandLine::CommandLine(const char* version)
     : app_(program_description, "tembris"), commands_(make_commands()) {
+    // Set before the commands are added, which take both from the program.
+    app_.formatter(std::make_shared<HelpFormatter>());
+    app_.set_help_flag("-h,--help", "Show this help and exit");
     app_.footer(program_footer);
     app_.set_version_flag("--version", std::string("tembris ") + version,
                           "Print the version and exit");
@@ -76,7 +86,7 @@ CommandLine::CommandLine(const char* version)
         subcommands_.push_back(command->add_to(app_));
         names_.push_back(subcommands_.back()->get_name());
     }
-    app_.add_subcommand("help", "Show the help of tembris or of one command");
+    app_.add_subcommand("help", "Shows the help of tembris, or of one command");
 }
 
 int CommandLine::write_help(const std::vector<std::string>& topics) const {

@@ -3,13 +3,13 @@
 #include "cli/decrypt_command.h"
 
 #include "blockio/engine_supply.h"
+#include "cipher/key_set_from_phrase.h"
 #include "cli/atomic_output.h"
 #include "cli/block_pumps.h"
 #include "cli/failures.h"
 #include "cli/framed_reader.h"
 #include "cli/jobs_option.h"
 #include "cli/key_file_loading.h"
-#include "cipher/key_set_from_phrase.h"
 #include "cli/phrase_options.h"
 
 namespace tembris {
@@ -21,32 +21,40 @@ class DecryptCommand : public Command {
     CLI::App* add_to(CLI::App& app) override {
         CLI::App* command = app.add_subcommand(
             "decrypt",
-            "Decrypt IN (standard input when omitted or '-') with the key set of a group count "
-            "and key phrase, or with a private-key file and no phrase. A file that starts "
-            "with the framed header is framed, anything else raw");
+            "Decrypts a file with a key phrase or a private-key file. The key is the key set "
+            "of a group count and key phrase, or a private-key file, which needs no phrase. A "
+            "file that starts with the framed header is read as framed (see 'tembris help "
+            "encrypt'), anything else as raw; framed, it gives back exactly the plaintext, "
+            "and a wrong key is told apart. Raw, it gives what the dialogue's D writes, the "
+            "zero bytes of the last block included.");
+        command->footer(
+            "Exit status: 0 the plaintext is written, 1 the work failed (a wrong key or a "
+            "damaged file too; the output is left as it was), 2 usage error.\n"
+            "\n"
+            "Examples:\n"
+            "  tembris decrypt -g 2 -o letter.txt letter.enc\n"
+            "  tembris decrypt --private-key alice.key -o letter.txt letter.enc\n"
+            "  tembris decrypt -g 2 --phrase-fd 3 3< phrase.txt < letter.enc | less");
         groups_option_ = add_group_option(*command, groups_);
         add_phrase_options(*command, phrase_);
         key_option_ = command
                           ->add_option("--private-key", private_key_,
-                                       "Decrypt with this private-key file (as HIDE or keygen "
-                                       "--private-key-out writes it)")
-                          ->type_name("PRIVATE_KEY");
+                                       "Decrypt with this private-key file, no phrase")
+                          ->type_name("FILE");
         key_option_->excludes(groups_option_);
         for (CLI::Option* source : {phrase_.file_option, phrase_.fd_option, phrase_.env_option}) {
             source->needs(groups_option_);
             key_option_->excludes(source);
         }
-        command->add_flag("--raw", raw_,
-                          "Read the input as the dialogue's E writes it and write exactly what "
-                          "its D writes, zero completion included");
+        command->add_flag("--raw", raw_, "Read the input as raw, whatever it starts with");
         command
             ->add_option("-o,--output", output_,
-                         "Write to OUT (standard output when omitted or '-'), replacing it "
-                         "only when all went well")
-            ->type_name("OUT");
+                         "Write to FILE ('-': standard output), only on success")
+            ->type_name("FILE");
         command->add_flag("-q,--quiet", quiet_, "Show no progress");
         add_jobs_option(*command, jobs_);
-        command->add_option("IN", input_, "The file to decrypt")->type_name("IN");
+        command->add_option("IN", input_, "The file to decrypt ('-' or none: standard input)")
+            ->type_name("IN");
         return command;
     }
 

@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include "blockio/engine_supply.h"
+#include "cipher/key_set_from_phrase.h"
 #include "cli/atomic_output.h"
 #include "cli/block_pumps.h"
 #include "cli/failures.h"
 #include "cli/jobs_option.h"
 #include "cli/key_file_loading.h"
-#include "cipher/key_set_from_phrase.h"
 #include "cli/phrase_options.h"
 
 namespace tembris {
@@ -21,30 +21,48 @@ class EncryptCommand : public Command {
     CLI::App* add_to(CLI::App& app) override {
         CLI::App* command = app.add_subcommand(
             "encrypt",
-            "Encrypt IN (standard input when omitted or '-') with the key set of a group count "
-            "and key phrase, or with a public-key file and no phrase");
+            "Encrypts a file with a public key or a key phrase. The key is the key set of a "
+            "group count and key phrase, or a public-key file, which needs no phrase. The "
+            "ciphertext is framed unless --raw is given.");
+        command->footer(
+            "Framed ciphertext: a 16-byte header in the clear (\"TEMBRIS\", the format "
+            "version and the group count), then, encrypted, the plaintext, zero bytes up to "
+            "a whole block and a 16-byte trailer with the plaintext's length and its CRC-32. "
+            "decrypt gives back exactly the plaintext and tells a wrong key or damage from "
+            "the right key; the CRC-32 is no guard against someone who changes the file on "
+            "purpose. Raw ciphertext (--raw) is what the dialogue's E writes: blocks only, "
+            "the last one completed with zero bytes.\n"
+            "\n"
+            "A phrase typed at the prompt is asked for twice; when the two differ, nothing "
+            "is written.\n"
+            "\n"
+            "Exit status: 0 the ciphertext is written, 1 the work failed (the output is left "
+            "as it was), 2 usage error.\n"
+            "\n"
+            "Examples:\n"
+            "  tembris encrypt -k alice.pub -o letter.enc letter.txt\n"
+            "  tembris encrypt -g 2 --phrase-env PHRASE -o letter.enc letter.txt\n"
+            "  tar c notes | tembris encrypt -k alice.pub -q > notes.tar.enc");
         groups_option_ = add_group_option(*command, groups_);
         add_phrase_options(*command, phrase_, PhrasePrompt::twice);
         key_option_ = command
                           ->add_option("-k,--public-key", public_key_,
-                                       "Encrypt with this public-key file (as S writes it)")
-                          ->type_name("PUBLIC_KEY");
+                                       "Encrypt with this public-key file, no phrase")
+                          ->type_name("FILE");
         key_option_->excludes(groups_option_);
         for (CLI::Option* source : {phrase_.file_option, phrase_.fd_option, phrase_.env_option}) {
             source->needs(groups_option_);
             key_option_->excludes(source);
         }
-        command->add_flag("--raw", raw_,
-                          "Write exactly the bytes of the dialogue's E: no header, no trailer, "
-                          "the last block completed with zero bytes");
+        command->add_flag("--raw", raw_, "Write raw ciphertext: the bytes of the dialogue's E");
         command
             ->add_option("-o,--output", output_,
-                         "Write to OUT (standard output when omitted or '-'), replacing it "
-                         "only when all went well")
-            ->type_name("OUT");
+                         "Write to FILE ('-': standard output), only on success")
+            ->type_name("FILE");
         command->add_flag("-q,--quiet", quiet_, "Show no progress");
         add_jobs_option(*command, jobs_);
-        command->add_option("IN", input_, "The file to encrypt")->type_name("IN");
+        command->add_option("IN", input_, "The file to encrypt ('-' or none: standard input)")
+            ->type_name("IN");
         return command;
     }
 

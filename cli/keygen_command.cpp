@@ -4,9 +4,9 @@
 
 #include <unistd.h>
 
+#include "cipher/key_set_from_phrase.h"
 #include "cli/atomic_output.h"
 #include "cli/failures.h"
-#include "cipher/key_set_from_phrase.h"
 #include "cli/phrase_options.h"
 #include "cli/input_file.h"
 #include "keystore/key_files.h"
@@ -20,20 +20,31 @@ class KeygenCommand : public Command {
     CLI::App* add_to(CLI::App& app) override {
         CLI::App* command = app.add_subcommand(
             "keygen",
-            "Write the public-key file of the key set of a group count and key phrase (the "
-            "same bytes as the dialogue's S), and optionally its private-key file");
+            "Writes the key files of a group count and key phrase. The public-key file holds "
+            "the same bytes as the dialogue's S writes; the private-key file, written only "
+            "when asked for, is readable by its owner alone.");
+        command->footer(
+            "A phrase typed at the prompt is asked for twice; when the two differ, nothing "
+            "is written.\n"
+            "\n"
+            "Exit status: 0 the key files are written, 1 the work failed (nothing is "
+            "written), 2 usage error.\n"
+            "\n"
+            "Examples:\n"
+            "  tembris keygen -g 2 -o alice.pub\n"
+            "  tembris keygen -g 2 -o alice.pub --private-key-out alice.key\n"
+            "  tembris keygen -g 5 --phrase-file phrase.txt -o alice.pub");
         add_group_option(*command, groups_)->required();
         add_phrase_options(*command, phrase_, PhrasePrompt::twice);
         command
             ->add_option("-o,--output", public_key_,
-                         "Write the public key to PUBLIC_KEY ('-' is standard output)")
-            ->type_name("PUBLIC_KEY")
+                         "Write the public key to FILE ('-': standard output)")
+            ->type_name("FILE")
             ->required();
         command
             ->add_option("--private-key-out", private_key_,
-                         "Also write the private key (as HIDE does) to PRIVATE_KEY, readable "
-                         "by its owner alone")
-            ->type_name("PRIVATE_KEY");
+                         "Also write the private key to FILE, owner-only")
+            ->type_name("FILE");
         return command;
     }
 

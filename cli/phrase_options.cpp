@@ -71,26 +71,25 @@ std::string without_line_end(std::string line) {
 }  // namespace
 
 CLI::Option* add_group_option(CLI::App& command, int& groups) {
-    return command.add_option("-g,--groups", groups, "Block size in groups of 24 bits (1 to 5)")
+    return command.add_option("-g,--groups", groups, "Blocks of N groups of 24 bits, 1 to 5")
         ->check(CLI::Range(fewest_groups, most_groups))
         ->type_name("N");
 }
 
 void add_phrase_options(CLI::App& command, PhraseOptions& options, PhrasePrompt prompt) {
     options.prompt = prompt;
-    options.file_option =
+    options.file_option = command
+                              .add_option("--phrase-file", options.file,
+                                          "Key phrase: first line of FILE ('-': standard input)")
+                              ->type_name("FILE");
+    options.fd_option =
         command
-            .add_option("--phrase-file", options.file,
-                        "Read the key phrase from the first line of FILE ('-' is standard input)")
-            ->type_name("FILE");
-    options.fd_option = command
-                            .add_option("--phrase-fd", options.fd,
-                                        "Read the key phrase from the first line of descriptor N")
-                            ->check(CLI::NonNegativeNumber)
-                            ->type_name("N");
+            .add_option("--phrase-fd", options.fd, "Key phrase: first line read from descriptor N")
+            ->check(CLI::NonNegativeNumber)
+            ->type_name("N");
     options.env_option = command
                              .add_option("--phrase-env", options.env,
-                                         "Take the key phrase from the environment variable NAME")
+                                         "Key phrase: value of the environment variable NAME")
                              ->type_name("NAME");
     options.file_option->excludes(options.fd_option)->excludes(options.env_option);
     options.fd_option->excludes(options.env_option);

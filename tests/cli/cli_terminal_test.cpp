@@ -123,6 +123,9 @@ TEST(cli_terminal_test, interrupted_at_the_prompt_the_terminal_echoes_again) {
     run.folder = f.path();
     run.wait_for = "Key phrase: ";
     run.typed = "half a phr\x03";  // Ctrl-C, which the terminal turns into SIGINT
+    // Typed while the prompt waits, as a person types: a Ctrl-C in the instant between the
+    // prompt and the read is held by the prompt until the next key.
+    run.answer_after_ms = 200;
     const TerminalResult r = run_on_terminal(run);
     EXPECT_EQ(r.status, -1);  // ended by the signal
     EXPECT_EQ(r.screen.find("half"), std::string::npos);

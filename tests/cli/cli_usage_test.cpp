@@ -89,7 +89,6 @@ TEST(cli_usage_test, version_and_help_go_to_standard_output_with_status_0) {
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     for (const char* word : {"keygen", "encrypt", "decrypt", "show", "help", "254 bytes",
-                             "no guard against someone who changes the file on purpose",
                              "0 success, 1 the work failed, 2 usage error"}) {
         EXPECT_NE(help.out.find(word), std::string::npos) << word;
     }
@@ -103,6 +102,10 @@ TEST(cli_usage_test, version_and_help_go_to_standard_output_with_status_0) {
         EXPECT_EQ(by_help.out, by_flag.out) << command;
         EXPECT_NE(by_help.out.find("--phrase-file"), std::string::npos) << command;
     }
+    EXPECT_NE(tembris_cli({"help", "encrypt"}, f.path())
+                  .out.find("the CRC-32 is no guard against someone who changes the file on "
+                            "purpose"),
+              std::string::npos);
     EXPECT_NE(tembris_cli({"help", "encrypt"}, f.path()).out.find("--public-key"),
               std::string::npos);
     EXPECT_NE(tembris_cli({"help", "decrypt"}, f.path()).out.find("--private-key"),

@@ -28,9 +28,13 @@ struct TerminalRun {
     bool stdin_on_terminal = false;   // otherwise standard input is `input`
     bool stdout_on_terminal = false;  // otherwise it is captured in `out`
     bool stderr_on_terminal = false;  // otherwise it is captured in `err`
+    unsigned short columns = 0;       // the terminal's width; 0 leaves it unset
     std::string input;
     std::string wait_for;  // typed is sent once the terminal has shown this
     std::string typed;
+    // How long after its text appears an answer is typed: a person's pace, where a test
+    // needs the program to be reading already.
+    int answer_after_ms = 0;
     // Further texts to wait for and answers to type, in order, after the first.
     std::vector<std::pair<std::string, std::string>> then;
     // Called in the parent once the child runs; may feed `input` slowly through a pipe.
@@ -62,6 +66,12 @@ inline TerminalResult run_on_terminal(const TerminalRun& run, int seconds = 60) 
         ::setsid();
         const int slave = ::open(slave_name.c_str(), O_RDWR);
         ::ioctl(slave, TIOCSCTTY, 0);
+        if (run.columns != 0) {
+            struct winsize size {};
+            size.ws_row = 24;
+            size.ws_col = run.columns;
+            ::ioctl(slave, TIOCSWINSZ, &size);
+        }
         console.attach();
         if (run.feeder) {
             ::dup2(feed[0], 0);
@@ -107,6 +117,9 @@ inline TerminalResult run_on_terminal(const TerminalRun& run, int seconds = 60) 
             const auto& [wait_for, typed] = answers[answered];
             const size_t at = result.screen.find(wait_for, seen_up_to);
             if (at == std::string::npos) break;
+            if (run.answer_after_ms > 0) {
+                ::usleep(static_cast<useconds_t>(run.answer_after_ms) * 1000);
+            }
             (void)!::write(master, typed.data(), typed.size());
             seen_up_to = at + wait_for.size();
             ++answered;
