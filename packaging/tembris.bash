@@ -36,7 +36,7 @@ _tembris() {
             _tembris_words "1 2 3 4 5" "$cur"
             return
             ;;
-        --phrase-file | -o | -k | --private-key | --private-key-out)
+        --phrase-file | -o | --output | -k | --public-key | --private-key | --private-key-out)
             _tembris_files "$cur"
             return
             ;;
@@ -44,7 +44,7 @@ _tembris() {
             mapfile -t COMPREPLY < <(compgen -e -- "$cur")
             return
             ;;
-        --phrase-fd | --block)
+        --phrase-fd | --block | -j | --jobs)
             return
             ;;
         --format)
@@ -56,18 +56,19 @@ _tembris() {
     local options
     case $command in
         "")
-            _tembris_words "$commands --help --version" "$cur"
+            _tembris_words "$commands -h --help --version" "$cur"
             return
             ;;
-        keygen) options="-g --groups $phrase -o --private-key-out --help" ;;
-        encrypt) options="-g --groups $phrase -k --raw -o -q --help" ;;
-        decrypt) options="-g --groups $phrase --private-key --raw -o -q --help" ;;
-        attack) options="-k --raw -o -q --help" ;;
-        show) options="-g --groups $phrase -k --format -o --help" ;;
-        report) options="-g --groups $phrase -k --block -o --help" ;;
+        keygen) options="-g --groups $phrase -o --output --private-key-out" ;;
+        encrypt) options="-g --groups $phrase -k --public-key --raw -o --output -q --quiet" ;;
+        decrypt) options="-g --groups $phrase --private-key --raw -o --output -q --quiet" ;;
+        attack) options="-k --public-key --raw -o --output -q --quiet" ;;
+        show) options="-g --groups $phrase --format -o --output" ;;
+        report) options="-g --groups $phrase --block -o --output" ;;
         help) options="" ;;
     esac
     if [[ $cur == -* ]]; then
+        [ "$command" != help ] && options+=" -h --help"
         _tembris_words "$options" "$cur"
         return
     fi

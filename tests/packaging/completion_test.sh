@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The bash completion of tembris and tembris-diag, called as bash calls it on a Tab.
-# usage: completion_test.sh COMPLETION_SCRIPT
+# usage: completion_test.sh COMPLETION_SCRIPT PROGRAM
 set -uo pipefail
 source "$1"
+program=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tembris-completion-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -25,7 +26,7 @@ expect() {
   fi
 }
 
-expect _tembris "tembris" "" "--help|--version|attack|decrypt|encrypt|help|keygen|report|show"
+expect _tembris "tembris" "" "--help|--version|-h|attack|decrypt|encrypt|help|keygen|report|show"
 expect _tembris "tembris" "de" "decrypt"
 expect _tembris "tembris" "--v" "--version"
 expect _tembris "tembris encrypt" "--r" "--raw"
@@ -55,6 +56,27 @@ TEMBRIS_TEST_PHRASE=x expect _tembris "tembris show --phrase-env" "TEMBRIS_TEST_
 expect _tembris_diag "tembris-diag" "" "--version|show|test_rw"
 expect _tembris_diag "tembris-diag test_rw" "" "120|24|48|72|96"
 expect _tembris_diag "tembris-diag show 24" "" ""
+
+# In step with the program: the commands and the options that its own help lists.
+# help_options HELP_TEXT: the names in the option column of its Options section, sorted.
+help_options() {
+  awk '/^Options:$/ { inside = 1; next } inside && /^$/ { exit }
+    inside { sub(/^  /, ""); sub(/  .*/, ""); gsub(/,/, ""); print }' <<<"$1" |
+    tr ' ' '\n' | grep '^-' | sort | paste -sd '|'
+}
+top_help=$("$program" --help)
+commands=$(awk '/^Commands:$/ { inside = 1; next } inside && /^$/ { exit }
+  inside && /^  [^ ]/ { print $1 }' <<<"$top_help")
+[ -n "$commands" ] || { echo "no command found in tembris --help"; failures=$((failures + 1)); }
+expect _tembris "tembris" "" "$({ printf '%s\n' $commands; help_options "$top_help" | tr '|' '\n'; } |
+  sort | paste -sd '|')"
+for command in $commands; do
+  [ "$command" = help ] && continue
+  expect _tembris "tembris $command" "-" "$(help_options "$("$program" help "$command")")"
+done
+expect _tembris "tembris help" "" "$(printf '%s\n' $commands | grep -vx help | sort | paste -sd '|')"
+expect _tembris "tembris encrypt --public-key" "letter" "letter.enc|letter.txt"
+expect _tembris "tembris show -g 1 --output" "letter" "letter.enc|letter.txt"
 
 if [ "$failures" -ne 0 ]; then
   echo "completion_test: $failures completions differ"

@@ -10,7 +10,7 @@ add_test(NAME install_test
                  ${PROJECT_BINARY_DIR} ${PROJECT_VERSION} ${CMAKE_CURRENT_LIST_DIR}/../data/vectors)
 add_test(NAME completion_test
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/completion_test.sh
-                 ${PROJECT_SOURCE_DIR}/packaging/tembris.bash)
+                 ${PROJECT_SOURCE_DIR}/packaging/tembris.bash $<TARGET_FILE:tembris>)
 
 find_program(TEMBRIS_MANDOC mandoc)
 if(TEMBRIS_MANDOC)
