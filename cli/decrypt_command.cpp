@@ -26,7 +26,8 @@ class DecryptCommand : public Command {
             "file that starts with the framed header is read as framed (see 'tembris help "
             "encrypt'), anything else as raw; framed, it gives back exactly the plaintext, "
             "and a wrong key is told apart. Raw, it gives what the dialogue's D writes, the "
-            "zero bytes of the last block included.");
+            "zero bytes of the last block included. The number of threads (-j) never changes a "
+            "byte of the output.");
         command->footer(
             "Exit status: 0 the plaintext is written, 1 the work failed (a wrong key or a "
             "damaged file too; the output is left as it was), 2 usage error.\n"

@@ -23,7 +23,8 @@ class EncryptCommand : public Command {
             "encrypt",
             "Encrypts a file with a public key or a key phrase. The key is the key set of a "
             "group count and key phrase, or a public-key file, which needs no phrase. The "
-            "ciphertext is framed unless --raw is given.");
+            "ciphertext is framed unless --raw is given. The number of threads (-j) never "
+            "changes a byte of it.");
         command->footer(
             "Framed ciphertext: a 16-byte header in the clear (\"TEMBRIS\", the format "
             "version and the group count), then, encrypted, the plaintext, zero bytes up to "

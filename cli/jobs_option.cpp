@@ -19,9 +19,7 @@ int default_jobs() {
 CLI::Option* add_jobs_option(CLI::App& command, int& jobs) {
     jobs = default_jobs();
     return command
-        .add_option("-j,--jobs", jobs,
-                    "Transform blocks on N threads (1 to 64; by default the processors this "
-                    "process may run on, at most 8). The output is the same for every N")
+        .add_option("-j,--jobs", jobs, "Use N threads, 1 to 64 (default: processors, at most 8)")
         ->check(CLI::Range(fewest_jobs, most_jobs))
         ->type_name("N");
 }

@@ -7,8 +7,8 @@
 #include "cipher/key_set_from_phrase.h"
 #include "cli/atomic_output.h"
 #include "cli/failures.h"
-#include "cli/phrase_options.h"
 #include "cli/input_file.h"
+#include "cli/phrase_options.h"
 #include "keystore/key_files.h"
 
 namespace tembris {

@@ -60,11 +60,11 @@ _tembris() {
             return
             ;;
         keygen) options="-g --groups $phrase -o --output --private-key-out" ;;
-        encrypt) options="-g --groups $phrase -k --public-key --raw -o --output -q --quiet" ;;
-        decrypt) options="-g --groups $phrase --private-key --raw -o --output -q --quiet" ;;
+        encrypt) options="-g --groups $phrase -k --public-key --raw -o --output -q --quiet -j --jobs" ;;
+        decrypt) options="-g --groups $phrase --private-key --raw -o --output -q --quiet -j --jobs" ;;
         attack) options="-k --public-key --raw -o --output -q --quiet" ;;
-        show) options="-g --groups $phrase --format -o --output" ;;
-        report) options="-g --groups $phrase --block -o --output" ;;
+        show) options="-g --groups $phrase -k --public-key --format -o --output" ;;
+        report) options="-g --groups $phrase -k --public-key --block -o --output" ;;
         help) options="" ;;
     esac
     if [[ $cur == -* ]]; then
