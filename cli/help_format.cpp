@@ -197,7 +197,10 @@ std::string HelpFormatter::make_help(const CLI::App* app, std::string name,
     text += section("Commands", commands, width);
     text += section("Arguments", arguments, width);
     text += section("Options", options, width);
-    if (!app->get_footer().empty()) {
+    // A command without notes of its own would repeat the program's.
+    const bool inherited =
+        app->get_parent() != nullptr && app->get_footer() == app->get_parent()->get_footer();
+    if (!app->get_footer().empty() && !inherited) {
         text += "\n" + footer_text(app->get_footer(), width);
     }
     return text;

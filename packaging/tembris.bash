@@ -62,7 +62,7 @@ _tembris() {
         keygen) options="-g --groups $phrase -o --output --private-key-out" ;;
         encrypt) options="-g --groups $phrase -k --public-key --raw -o --output -q --quiet -j --jobs" ;;
         decrypt) options="-g --groups $phrase --private-key --raw -o --output -q --quiet -j --jobs" ;;
-        attack) options="-k --public-key --raw -o --output -q --quiet" ;;
+        attack) options="-k --public-key --raw -o --output -q --quiet -j --jobs" ;;
         show) options="-g --groups $phrase -k --public-key --format -o --output" ;;
         report) options="-g --groups $phrase -k --public-key --block -o --output" ;;
         help) options="" ;;

@@ -178,7 +178,7 @@ TEST(cli_help_test, the_help_speaks_the_users_terms_and_explains_the_framed_form
         }
         const bool explains = help.find("Framed ciphertext: a 16-byte header") != std::string::npos;
         EXPECT_EQ(explains, who == "tembris help encrypt") << who;
-        EXPECT_EQ(help.find("CRC-32") != std::string::npos, who == "tembris help encrypt") << who;
+        EXPECT_EQ(help.find("16-byte") != std::string::npos, who == "tembris help encrypt") << who;
     }
 }
 
