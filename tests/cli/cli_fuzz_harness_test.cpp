@@ -53,7 +53,7 @@ TEST(cli_fuzz_harness_test, argument_seeds_give_the_programs_statuses) {
         {"decrypt_raw.txt", 0},    {"keygen.txt", 0},
         {"show.txt", 0},           {"help.txt", 0},
         {"version.txt", 0},        {"usage_error.txt", 2},
-        {"same_file.txt", 2},
+        {"same_file.txt", 2},      {"attack_raw.txt", 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run_arguments(read_file(seeds / "arguments" / c.seed)), c.status) << c.seed;
