@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "blockio/framed_format.h"
 #include "cipher_fixtures.h"
 #include "known_answers.h"
 #include "picture_reading.h"
@@ -287,7 +288,9 @@ TEST(page_files, page_made_files_are_the_command_lines) {
             rendered(fragment(groups, phrase_of(groups),
                               "&plain=" + url_encoded(base64(sample)) + "&attack=1&test=1"));
         const std::string framed = hooked_download(dom, "encrypted-link");
-        EXPECT_EQ(framed, g_file(groups, "v1.tbr"));
+        // The version the command line writes now.
+        EXPECT_EQ(framed,
+                  g_file(groups, "v" + std::to_string(int{framed_format_version}) + ".tbr"));
         ScratchFolder folder;
         const auto made = run_program(kProgram,
                                       {"encrypt", "-g", std::to_string(groups), "--phrase-file",

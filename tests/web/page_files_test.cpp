@@ -1,0 +1,160 @@
+// The page's framed files and public-key files, held to the independent model's files,
+// and what it says of files it refuses.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "blockio/framed_format.h"
+#include "blockio/table_operations.h"
+#include "cipher/fast_decryption.h"
+#include "cipher/fast_encryption.h"
+#include "known_answers.h"
+#include "known_key_sets.h"
+#include "web/framed_files.h"
+#include "web/public_key_loading.h"
+
+namespace tembris {
+namespace {
+
+using testing::g_file;
+using testing::keyed_from_vector;
+using testing::vector_file;
+
+std::vector<uint8_t> bytes_of(const std::string& s) { return {s.begin(), s.end()}; }
+
+// gN.vV.tbr or gN.empty.vV.tbr of the version written now.
+std::string current_version_file(int groups, const std::string& prefix = "") {
+    std::string kind = prefix;
+    kind += 'v';
+    kind += std::to_string(int{framed_format_version});
+    kind += ".tbr";
+    return g_file(groups, kind);
+}
+
+FramedDecryption decrypted(const Crypto& C, const std::vector<uint8_t>& file) {
+    const FastDecryptor engine(C);
+    return framed_decryption("f.tbr", file.data(), file.size(), C.unpadded_length / 24,
+                             TableDecryption(engine), "f.tbr: wrong key");
+}
+
+TEST(page_files_test, encryption_is_the_models_framed_file) {
+    const std::vector<uint8_t> sample = bytes_of(vector_file("sample.plain"));
+    for (int groups = 1; groups <= 5; ++groups) {
+        const auto C = keyed_from_vector(groups);
+        const FastEncryptor engine(*C);
+        EXPECT_EQ(framed_encryption(engine, sample.data(), sample.size()),
+                  bytes_of(current_version_file(groups)))
+            << groups << " groups";
+        EXPECT_EQ(framed_encryption(engine, nullptr, 0),
+                  bytes_of(g_file(groups,
+                                  "empty.v" + std::to_string(int{framed_format_version}) + ".tbr")))
+            << groups << " groups, the empty plaintext";
+    }
+}
+
+TEST(page_files_test, models_files_decrypt) {
+    const std::vector<uint8_t> sample = bytes_of(vector_file("sample.plain"));
+    for (int groups = 1; groups <= 5; ++groups) {
+        const auto C = keyed_from_vector(groups);
+        const FramedDecryption result = decrypted(*C, bytes_of(g_file(groups, "v1.tbr")));
+        EXPECT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(result.plain, sample) << groups << " groups";
+        const FramedDecryption empty = decrypted(*C, bytes_of(g_file(groups, "empty.v1.tbr")));
+        EXPECT_TRUE(empty.ok) << empty.error;
+        EXPECT_TRUE(empty.plain.empty());
+    }
+}
+
+TEST(page_files_test, refusals_name_the_file_and_the_reason) {
+    const auto C = keyed_from_vector(2);
+    const std::vector<uint8_t> good = bytes_of(g_file(2, "v1.tbr"));
+    auto changed = [&good](size_t at, uint8_t value) {
+        std::vector<uint8_t> file = good;
+        file[at] = value;
+        return file;
+    };
+    std::vector<uint8_t> longer = good;
+    longer.push_back(0);
+    const std::vector<uint8_t> header_only(good.begin(), good.begin() + 16);
+    std::vector<uint8_t> two_blocks(good.begin(), good.begin() + 16 + 12);
+    const struct {
+        std::string what;
+        std::vector<uint8_t> file;
+        std::string error;
+    } cases[] = {
+        {"a plaintext", bytes_of("Dear friend,\n"), "f.tbr is not a framed TEMBRIS file"},
+        {"the empty file", {}, "f.tbr is not a framed TEMBRIS file"},
+        {"a header cut short", std::vector<uint8_t>(good.begin(), good.begin() + 10),
+         "f.tbr is damaged: its framed header is cut short"},
+        {"an unknown version", changed(7, 9),
+         "f.tbr is framed in format version 9, which this page cannot read"},
+        {"a reserved byte set", changed(12, 1), "f.tbr is damaged: its framed header is not valid"},
+        {"no group count", changed(8, 0), "f.tbr is damaged: its framed header is not valid"},
+        {"another group count", changed(8, 3), "f.tbr was encrypted for 3 groups, not 2"},
+        {"a byte too many", longer,
+         "f.tbr is damaged: its encrypted body is not a whole number of 6-byte blocks"},
+        {"no body", header_only, "f.tbr is damaged: it is too short to hold its trailer"},
+        {"a body shorter than a trailer", two_blocks,
+         "f.tbr is damaged: it is too short to hold its trailer"},
+        {"the last byte changed", changed(good.size() - 1, good.back() ^ 1), "f.tbr: wrong key"},
+        {"a plaintext byte changed", changed(20, good[20] ^ 0x40), "f.tbr: wrong key"},
+    };
+    for (const auto& c : cases) {
+        const FramedDecryption result = decrypted(*C, c.file);
+        EXPECT_FALSE(result.ok) << c.what;
+        EXPECT_EQ(result.error, c.error) << c.what;
+        EXPECT_TRUE(result.plain.empty()) << c.what;
+    }
+    // The right file under another count's key set is refused for its count.
+    EXPECT_EQ(decrypted(*keyed_from_vector(3), good).error,
+              "f.tbr was encrypted for 2 groups, not 3");
+}
+
+TEST(page_files_test, public_key_files) {
+    for (int groups = 1; groups <= 5; ++groups) {
+        const std::string pub = g_file(groups, "pub");
+        const LoadedPublicKey loaded =
+            load_public_key("k.pub", reinterpret_cast<const uint8_t*>(pub.data()), pub.size());
+        ASSERT_NE(loaded.keys, nullptr) << loaded.error;
+        EXPECT_EQ(loaded.keys->unpadded_length, 24 * groups);
+        const auto C = keyed_from_vector(groups);
+        const BitMatrix& K = *C->public_key_K;
+        EXPECT_TRUE(std::equal(K.bm, K.bm + K.matrix_size, loaded.keys->public_key_K->bm))
+            << groups << " groups";
+    }
+    const std::string pub = g_file(2, "pub");
+    std::string wrong_header = pub;
+    wrong_header[0] = 97;  // 97 rows: no key of 1 to 5 groups
+    // A private-key file's first record header is a public key's, but its data is longer.
+    std::string key_cut = pub.substr(0, 10);
+    std::string trailing = pub;
+    trailing.push_back('x');
+    const struct {
+        std::string what;
+        std::string bytes;
+        std::string error;
+    } cases[] = {
+        {"empty", "", "k.pub is not a public-key file: it is too short"},
+        {"a header cut", pub.substr(0, 7), "k.pub is not a public-key file: it is too short"},
+        {"another header", wrong_header,
+         "k.pub is not a public-key file: its header describes no key of 1 to 5 groups"},
+        {"a header and one word", key_cut, "k.pub is not a public-key file: it ends inside a key"},
+        {"cut inside the key", pub.substr(0, pub.size() - 1),
+         "k.pub is not a public-key file: it ends inside a key"},
+        {"a byte after it", trailing,
+         "k.pub is not a public-key file: it has bytes after its keys"},
+        {"a private-key file", g_file(2, "priv"),
+         "k.pub is not a public-key file: it has bytes after its keys"},
+    };
+    for (const auto& c : cases) {
+        const LoadedPublicKey loaded = load_public_key(
+            "k.pub", reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size());
+        EXPECT_EQ(loaded.keys, nullptr) << c.what;
+        EXPECT_EQ(loaded.error, c.error) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace tembris
