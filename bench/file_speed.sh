@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# File speed: the program's E and D (and the command line's encrypt and decrypt, when the
-# built program has them) against openssl enc -aes-128-ctr and a dd copy.
+# File speed: the program's E and D (and the command line's encrypt, decrypt and attack,
+# when the built program has them, at one job and at the default jobs, and under
+# taskset -c 0,1) against cat, a dd copy and openssl enc -aes-128-ctr, in one run.
 #
 #   bash bench/file_speed.sh                  # one 256 MiB file, 11 rounds
 #   ROUNDS=5 SIZE_MIB=64 bash bench/file_speed.sh
@@ -77,11 +78,24 @@ aes_key=(-K 000102030405060708090a0b0c0d0e0f -iv 0f0e0d0c0b0a0908070605040302010
 
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-ops=""
+# The taskset runs need the tool and processors 0 and 1.
+pair=0
+if have taskset && taskset -c 0,1 true 2>/dev/null; then
+  pair=1
+else
+  skipped+=("taskset -c 0,1 (no two-processor runs)")
+  echo "file_speed: skipping the two-processor runs (taskset -c 0,1)" >&2
+fi
+
+ops="cat"
 have dd && ops+=" dd"
 have openssl && ops+=" openssl"
 ops+=" E5 D5 E1 D1"
-[ "$cli" = 1 ] && ops+=" cE5 cD5 cE1 cD1"
+if [ "$cli" = 1 ]; then
+  # Raw at one job (the pump's loop without threads), raw and framed at the default jobs.
+  ops+=" cE5 cD5 cE1 cD1 rE5 rD5 rE1 rD1 fE5 fD5 fE1 fD1"
+  [ "$pair" = 1 ] && ops+=" pE5 pE5j1 pD5 pD5j1"
+fi
 # The attack, from the public key alone, beside decrypt with the key set.
 attack=0
 if [ "$cli" = 1 ] && "$bin" attack --help </dev/null >/dev/null 2>&1; then
@@ -89,10 +103,12 @@ if [ "$cli" = 1 ] && "$bin" attack --help </dev/null >/dev/null 2>&1; then
   ops+=" cA5 cA1"
   for g in 5 1; do "$bin" keygen -g "$g" --phrase-file phrase -o "key$g.pub"; done
 fi
+jobs_default=$(nproc)
+[ "$jobs_default" -gt 8 ] && jobs_default=8
 
-declare -A times peaks ratios
 echo "== $mib MiB: making the file and running $rounds rounds"
 head -c "$((mib * 1048576))" /dev/urandom >plain
+load_before=$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)
 for ((r = 1; r <= rounds; ++r)); do
   declare -A this=()
   for op in $ops; do
@@ -102,18 +118,30 @@ for ((r = 1; r <= rounds; ++r)); do
     case $op in
       E5 | E1) rm -f "cipher${op#E}" ;;
       cE5 | cE1) rm -f "ccipher${op#cE}" ;;
+      fE5 | fE1) rm -f "fcipher${op#fE}" ;;
     esac
+    g=${op: -1}
+    [[ $op == *j1 ]] && g=5
     case $op in
+      cat) t=$(timed /dev/null sh -c 'cat plain >out') ;;
       dd) t=$(timed /dev/null dd if=plain of=out bs=1M status=none) ;;
       openssl) t=$(timed /dev/null openssl enc -aes-128-ctr "${aes_key[@]}" -in plain -out out) ;;
       E5) t=$(timed "$(session 5 E plain cipher5)" "$bin") ;;
       D5) t=$(timed "$(session 5 D cipher5 out)" "$bin") ;;
       E1) t=$(timed "$(session 1 E plain cipher1)" "$bin") ;;
       D1) t=$(timed "$(session 1 D cipher1 out)" "$bin") ;;
-      cE5) t=$(timed /dev/null "$bin" encrypt --raw -g 5 --phrase-file phrase -o ccipher5 plain) ;;
-      cD5) t=$(timed /dev/null "$bin" decrypt --raw -g 5 --phrase-file phrase -o out ccipher5) ;;
-      cE1) t=$(timed /dev/null "$bin" encrypt --raw -g 1 --phrase-file phrase -o ccipher1 plain) ;;
-      cD1) t=$(timed /dev/null "$bin" decrypt --raw -g 1 --phrase-file phrase -o out ccipher1) ;;
+      cE5) t=$(timed /dev/null "$bin" encrypt --raw -g 5 -j 1 --phrase-file phrase -o ccipher5 plain) ;;
+      cD5) t=$(timed /dev/null "$bin" decrypt --raw -g 5 -j 1 --phrase-file phrase -o out ccipher5) ;;
+      cE1) t=$(timed /dev/null "$bin" encrypt --raw -g 1 -j 1 --phrase-file phrase -o ccipher1 plain) ;;
+      cD1) t=$(timed /dev/null "$bin" decrypt --raw -g 1 -j 1 --phrase-file phrase -o out ccipher1) ;;
+      rE?) t=$(timed /dev/null "$bin" encrypt --raw -g "$g" --phrase-file phrase -o out plain) ;;
+      rD?) t=$(timed /dev/null "$bin" decrypt --raw -g "$g" --phrase-file phrase -o out "ccipher$g") ;;
+      fE?) t=$(timed /dev/null "$bin" encrypt -g "$g" --phrase-file phrase -o "fcipher$g" plain) ;;
+      fD?) t=$(timed /dev/null "$bin" decrypt -g "$g" --phrase-file phrase -o out "fcipher$g") ;;
+      pE5) t=$(timed /dev/null taskset -c 0,1 "$bin" encrypt -g 5 --phrase-file phrase -o out plain) ;;
+      pE5j1) t=$(timed /dev/null taskset -c 0,1 "$bin" encrypt -j 1 -g 5 --phrase-file phrase -o out plain) ;;
+      pD5) t=$(timed /dev/null taskset -c 0,1 "$bin" decrypt -g 5 --phrase-file phrase -o out fcipher5) ;;
+      pD5j1) t=$(timed /dev/null taskset -c 0,1 "$bin" decrypt -j 1 -g 5 --phrase-file phrase -o out fcipher5) ;;
       cA5 | cA1) t=$(timed /dev/null "$bin" attack --raw -k "key${op#cA}.pub" -o out "ccipher${op#cA}") ;;
     esac
     this[$op]=$t
@@ -121,7 +149,7 @@ for ((r = 1; r <= rounds; ++r)); do
     peak_kib=$(cat peak_kib)
     [ -n "$peak_kib" ] && peaks[$op]=$(( ${peaks[$op]:-0} > peak_kib ? ${peaks[$op]:-0} : peak_kib ))
     case $op in
-      D5 | D1 | cD5 | cD1 | cA5 | cA1)
+      D5 | D1 | cD5 | cD1 | rD? | fD? | pD5 | pD5j1 | cA5 | cA1)
         # Decryption gives back the file completed with zero bytes to a whole block.
         cmp -s -n "$((mib * 1048576))" plain out ||
           { echo "file_speed: $op did not give the file back" >&2; exit 1; } ;;
@@ -129,6 +157,12 @@ for ((r = 1; r <= rounds; ++r)); do
   done
   # Ratios paired within the round.
   for op in $ops; do
+    ratios[$op/cat]="${ratios[$op/cat]:-} $(awk -v a="${this[$op]}" -v b="${this[cat]}" 'BEGIN { printf "%.6f", a / b }')"
+    case $op in
+      fE?) ratios[$op/raw]="${ratios[$op/raw]:-} $(awk -v a="${this[$op]}" -v b="${this[r${op#f}]}" 'BEGIN { printf "%.6f", a / b }')" ;;
+      cA*) ratios[$op/decrypt]="${ratios[$op/decrypt]:-} $(awk -v a="${this[$op]}" -v b="${this[rD${op#cA}]}" 'BEGIN { printf "%.6f", a / b }')" ;;
+      pE5 | pD5) ratios[$op/j1]="${ratios[$op/j1]:-} $(awk -v a="${this[$op]}" -v b="${this[${op}j1]}" 'BEGIN { printf "%.6f", a / b }')" ;;
+    esac
     if [ -n "${this[openssl]:-}" ]; then
       ratios[$op]="${ratios[$op]:-} $(awk -v a="${this[$op]}" -v b="${this[openssl]}" 'BEGIN { printf "%.6f", a / b }')"
     fi
@@ -141,28 +175,35 @@ for ((r = 1; r <= rounds; ++r)); do
   printf '.'
 done
 echo
-rm -f plain out cipher5 cipher1 ccipher5 ccipher1 key5.pub key1.pub
+rm -f plain out cipher5 cipher1 ccipher5 ccipher1 fcipher5 fcipher1 key5.pub key1.pub
 
 name_of() {
   case $1 in
+    cat) echo "cat plain > out" ;;
     dd) echo "dd copy, bs=1M" ;; openssl) echo "openssl enc -aes-128-ctr" ;;
     E5) echo "tembris E, 5 groups" ;; D5) echo "tembris D, 5 groups" ;;
     E1) echo "tembris E, 1 group" ;; D1) echo "tembris D, 1 group" ;;
-    cE5) echo "tembris encrypt --raw -g 5" ;; cD5) echo "tembris decrypt --raw -g 5" ;;
-    cE1) echo "tembris encrypt --raw -g 1" ;; cD1) echo "tembris decrypt --raw -g 1" ;;
-    cA5) echo "tembris attack --raw, 5 groups" ;; cA1) echo "tembris attack --raw, 1 group" ;;
+    cE5) echo "encrypt --raw -g 5 -j 1" ;; cD5) echo "decrypt --raw -g 5 -j 1" ;;
+    cE1) echo "encrypt --raw -g 1 -j 1" ;; cD1) echo "decrypt --raw -g 1 -j 1" ;;
+    rE?) echo "encrypt --raw -g ${1: -1}" ;; rD?) echo "decrypt --raw -g ${1: -1}" ;;
+    fE?) echo "encrypt -g ${1: -1} (framed)" ;; fD?) echo "decrypt -g ${1: -1} (framed)" ;;
+    pE5) echo "taskset 0,1: encrypt -g 5" ;; pE5j1) echo "taskset 0,1: encrypt -g 5 -j 1" ;;
+    pD5) echo "taskset 0,1: decrypt -g 5" ;; pD5j1) echo "taskset 0,1: decrypt -g 5 -j 1" ;;
+    cA5) echo "attack --raw, 5 groups" ;; cA1) echo "attack --raw, 1 group" ;;
   esac
 }
 
 echo
-echo "| $mib MiB file, $rounds rounds | median s | MB/s | time / openssl | peak memory |"
-echo "|---|---|---|---|---|"
+echo "$(nproc) processors, default jobs $jobs_default; load average before: $load_before"
+echo "| $mib MiB file, $rounds rounds | median s | MB/s | time / cat | time / openssl | peak memory |"
+echo "|---|---|---|---|---|---|"
 for op in $ops; do
   m=$(median ${times[$op]})
   ratio=-
   [ -n "${ratios[$op]:-}" ] && ratio=$(median ${ratios[$op]})
-  awk -v mib="$mib" -v name="$(name_of "$op")" -v m="$m" -v q="$ratio" -v p="${peaks[$op]:-}" 'BEGIN {
-    printf "| %s | %.3f | %.0f | %s | %s |\n", name, m, mib * 1.048576 / m,
+  c=$(median ${ratios[$op/cat]})
+  awk -v mib="$mib" -v name="$(name_of "$op")" -v m="$m" -v c="$c" -v q="$ratio" -v p="${peaks[$op]:-}" 'BEGIN {
+    printf "| %s | %.3f | %.0f | %.2f | %s | %s |\n", name, m, mib * 1.048576 / m, c,
            (q == "-" ? "-" : sprintf("%.2f", q)), (p == "" ? "-" : sprintf("%.1f MiB", p / 1024)) }'
 done
 
@@ -184,17 +225,33 @@ if [ "$cli" = 1 ]; then
   for op in cE5 cD5 cE1 cD1; do
     verdict "$(name_of "$op") / ${op:1:1}" "$(median ${ratios[$op/dialogue]})" 1.10
   done
-fi
-if [ "$attack" = 1 ]; then
-  for op in cA5 cA1; do
-    verdict "$(name_of "$op") / decrypt" "$(median ${ratios[$op/decrypt]})" 1.25
+  # On a machine of at least 8 processors; fewer give the workers less to run on.
+  for g in 5 1; do
+    verdict "encrypt -g $g / cat" "$(median ${ratios[fE$g/cat]})" 1.15
+    verdict "decrypt -g $g / cat" "$(median ${ratios[fD$g/cat]})" 1.30
+    verdict "encrypt -g $g / encrypt --raw" "$(median ${ratios[fE$g/raw]})" 1.10
   done
+  if [ "$attack" = 1 ]; then
+    for g in 5 1; do
+      verdict "attack, $g groups / cat" "$(median ${ratios[cA$g/cat]})" 1.40
+      verdict "attack, $g groups / decrypt --raw" "$(median ${ratios[cA$g/decrypt]})" 1.25
+    done
+  fi
+  if [ "$pair" = 1 ]; then
+    # "Never slower": the default against -j 1 within the noise of a shared machine.
+    verdict "taskset 0,1: encrypt default / -j 1" "$(median ${ratios[pE5/j1]})" 1.05
+    verdict "taskset 0,1: decrypt default / -j 1" "$(median ${ratios[pD5/j1]})" 1.05
+  fi
 fi
-for op in E5 D5 E1 D1 cE5 cD5 cE1 cD1 cA5 cA1; do
+for op in $ops; do
+  case $op in cat | dd | openssl) continue ;; esac
   [ -z "${peaks[$op]:-}" ] && continue
   peak=${peaks[$op]}
-  if [ "$peak" -lt 16384 ]; then v=met; else v=MISSED; status=1; fi
-  printf '  %-30s peak %.1f MiB (under 16)  %s\n' "$(name_of "$op")" "$(awk -v p="$peak" 'BEGIN { print p / 1024 }')" "$v"
+  # One job within 16 MiB, the default jobs (at most 8) within 32.
+  limit=32768
+  case $op in E? | D? | cE? | cD? | p?5j1) limit=16384 ;; esac
+  if [ "$peak" -lt "$limit" ]; then v=met; else v=MISSED; status=1; fi
+  printf '  %-30s peak %.1f MiB (under %d)  %s\n' "$(name_of "$op")" "$(awk -v p="$peak" 'BEGIN { print p / 1024 }')" $((limit / 1024)) "$v"
 done
 echo "  load average while measuring: $(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)"
 exit $status

@@ -274,6 +274,9 @@ class FailingOperation : public Mixing {
 // failure, writes nothing after it, and no thread is left running.
 TEST(block_pump_test, a_failure_in_any_stage_stops_every_stage) {
     const Bytes input = random_bytes(60 * 100, 5);
+    // A pump that ends well first: a sanitizer's runtime starts a thread of its own with
+    // the first thread of the process, and keeps it.
+    pumped(input, 6, 2, 64);
     const size_t before = thread_count();
     for (const int jobs : job_counts) {
         for (const size_t at : {0, 59, 60, 61, 1234, 5999}) {
