@@ -1,5 +1,5 @@
-// The command line's framed form against the dialogue's buffered streams, over the same
-// bytes in memory: the framed loops must keep the speed of E and D.
+// The command line's framed form against the dialogue's pumps, over the same bytes in
+// memory: the framed pumps must keep the speed of E and D, and gain with more jobs.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -69,6 +69,13 @@ struct Setup {
     std::vector<uint8_t> framed;
 };
 
+// The pump's options for a benchmark's second argument: its job count.
+PumpOptions jobs_of(const benchmark::State& state) {
+    PumpOptions options;
+    options.jobs = static_cast<int>(state.range(1));
+    return options;
+}
+
 Setup& setup(int groups) {
     static std::unique_ptr<Setup> made[5];
     auto& s = made[groups - 1];
@@ -85,7 +92,7 @@ void framed_encrypt(benchmark::State& state) {
         InputFile input(in, "plain");
         Progress quiet(false, std::nullopt);
         NullSink sink;
-        encrypt_framed(s.encryptor, input, sink, quiet);
+        encrypt_framed(s.encryptor, input, sink, quiet, jobs_of(state));
         std::fclose(in);
         benchmark::DoNotOptimize(sink.written);
     }
@@ -100,14 +107,14 @@ void framed_decrypt(benchmark::State& state) {
         Progress quiet(false, std::nullopt);
         NullSink sink;
         read_framed_header(input, static_cast<int>(state.range(0)));
-        decrypt_framed(s.decryptor, input, sink, quiet);
+        decrypt_framed(s.decryptor, input, sink, quiet, jobs_of(state));
         std::fclose(in);
         benchmark::DoNotOptimize(sink.written);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file_bytes));
 }
 
-// The dialogue's E and D: the buffered streams over stdio, output to /dev/null.
+// The dialogue's E and D: the file pumps over stdio, output to /dev/null.
 void dialogue_stream(benchmark::State& state, bool encrypting) {
     Setup& s = setup(static_cast<int>(state.range(0)));
     std::FILE* out = std::fopen("/dev/null", "wb");
@@ -128,7 +135,8 @@ void dialogue_decrypt(benchmark::State& state) { dialogue_stream(state, false); 
 
 }  // namespace
 
-BENCHMARK(framed_encrypt)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+// Groups, then jobs: the pump's threads beside one job.
+BENCHMARK(framed_encrypt)->ArgsProduct({{1, 5}, {1, 2, 8}})->Unit(benchmark::kMillisecond);
 BENCHMARK(dialogue_encrypt)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(framed_decrypt)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(framed_decrypt)->ArgsProduct({{1, 5}, {1, 2, 8}})->Unit(benchmark::kMillisecond);
 BENCHMARK(dialogue_decrypt)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);

@@ -106,6 +106,8 @@ fi
 jobs_default=$(nproc)
 [ "$jobs_default" -gt 8 ] && jobs_default=8
 
+declare -A times peaks ratios
+
 echo "== $mib MiB: making the file and running $rounds rounds"
 head -c "$((mib * 1048576))" /dev/urandom >plain
 load_before=$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)

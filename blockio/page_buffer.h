@@ -9,7 +9,7 @@
 
 namespace tembris {
 
-// The system copies a file's pages into and out of the streams' buffers. Where the buffer
+// The system copies a file's pages into and out of the pump's buffers. Where the buffer
 // starts on a page too, the two sides of every copy line up; a buffer 16 bytes past a page
 // (where a large allocation begins) made the copies of whole-page reads several times slower.
 class PageBuffer {

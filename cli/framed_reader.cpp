@@ -49,7 +49,7 @@ void check_final_blocks(const BlockOperation& operation, const InputFile& input,
         std::min<uint64_t>(body, (framed_trailer_bytes + 2 * bb - 2) / bb * bb));
     std::vector<uint8_t> bytes(tail);
     if (!input.read_at(*size - tail, bytes.data(), tail)) {
-        return;  // the streaming pass will report what went wrong
+        return;  // the pump will report what went wrong
     }
     operation.transform(bytes.data(), bytes.data(), tail / bb);
     const TrailerFields trailer =

@@ -13,7 +13,7 @@ namespace tembris {
 
 // Reads the first bytes of `input`. A file that starts with the magic is framed: its
 // header must be whole and valid and name `groups`, or WorkFailure says which of these
-// it is not. Anything else is raw, and its bytes are put back for the raw loop.
+// it is not. Anything else is raw, and its bytes are put back for the raw pump.
 bool read_framed_header(InputFile& input, int groups);
 
 // The body after a header read and accepted. Writes exactly the plaintext, and throws

@@ -23,14 +23,14 @@ namespace {
 
 using testing::as_bytes;
 using testing::as_string;
-using testing::block_loop_run;
+using testing::block_by_block_run;
 using testing::Bytes;
 using testing::expect_same_vectors;
-using testing::fast_run;
+using testing::pumped_run;
 using testing::keyed_by_seed;
 using testing::random_bytes;
 using testing::ScratchFolder;
-using testing::StreamRun;
+using testing::PumpRun;
 using testing::words;
 
 // What a key file does: new words read into the existing matrix.
@@ -50,8 +50,8 @@ TEST(file_pumps_test, files_of_any_length_match_the_block_loop) {
             SCOPED_TRACE("groups " + std::to_string(groups) + ", " + std::to_string(length) +
                          " bytes");
             const Bytes plain = random_bytes(gen, length);
-            const Bytes cipher = fast_run(*fast, plain, true, 64);
-            EXPECT_EQ(cipher, block_loop_run(*slow, plain, true));
+            const Bytes cipher = pumped_run(*fast, plain, true, 64);
+            EXPECT_EQ(cipher, block_by_block_run(*slow, plain, true));
             expect_same_vectors(*fast, *slow);
 
             // The ciphertext cut short, so that decryption completes a block too.
@@ -59,7 +59,7 @@ TEST(file_pumps_test, files_of_any_length_match_the_block_loop) {
             if (!cut.empty()) {
                 cut.pop_back();
             }
-            EXPECT_EQ(fast_run(*fast, cut, false, 64), block_loop_run(*slow, cut, false));
+            EXPECT_EQ(pumped_run(*fast, cut, false, 64), block_by_block_run(*slow, cut, false));
             expect_same_vectors(*fast, *slow);
         }
     }
@@ -71,18 +71,18 @@ TEST(file_pumps_test, default_buffer_matches_the_block_loop_across_its_boundary)
     auto slow = keyed_by_seed(5, 31);
     const size_t capacity = pump_buffer_capacity(15, pump_buffer_bytes);
     const Bytes plain = random_bytes(gen, capacity + 7);
-    const Bytes cipher = fast_run(*fast, plain, true);
+    const Bytes cipher = pumped_run(*fast, plain, true);
     ASSERT_EQ(cipher.size(), capacity + 15);
-    EXPECT_EQ(cipher, block_loop_run(*slow, plain, true));
+    EXPECT_EQ(cipher, block_by_block_run(*slow, plain, true));
     expect_same_vectors(*fast, *slow);
 
-    // Every block decrypts to itself, so the padded plaintext is what the block loop
+    // Every block decrypts to itself, so the padded plaintext is what the block-by-block run
     // would write; the vectors depend on the last block only.
-    const Bytes back = fast_run(*fast, cipher, false);
+    const Bytes back = pumped_run(*fast, cipher, false);
     Bytes padded = plain;
     padded.resize(capacity + 15, 0);
     EXPECT_EQ(back, padded);
-    block_loop_run(*slow, Bytes(cipher.end() - 15, cipher.end()), false);
+    block_by_block_run(*slow, Bytes(cipher.end() - 15, cipher.end()), false);
     expect_same_vectors(*fast, *slow);
 }
 
@@ -91,19 +91,19 @@ TEST(file_pumps_test, an_empty_file_only_clears_the_reader_vector) {
     auto slow = keyed_by_seed(2, 41);
     std::mt19937 gen(23);
     const Bytes earlier = random_bytes(gen, 12);
-    block_loop_run(*fast, earlier, true);
-    block_loop_run(*slow, earlier, true);
-    block_loop_run(*fast, earlier, false);
-    block_loop_run(*slow, earlier, false);
+    block_by_block_run(*fast, earlier, true);
+    block_by_block_run(*slow, earlier, true);
+    block_by_block_run(*fast, earlier, false);
+    block_by_block_run(*slow, earlier, false);
     for (Crypto* C : {fast.get(), slow.get()}) {
         C->unpadded_plain_text->bm[0] = 0x1234;  // as if a block were still in place
         C->encrypted_text->bm[0] = 0x4321;
     }
-    EXPECT_TRUE(fast_run(*fast, {}, true, 64).empty());
-    EXPECT_TRUE(block_loop_run(*slow, {}, true).empty());
+    EXPECT_TRUE(pumped_run(*fast, {}, true, 64).empty());
+    EXPECT_TRUE(block_by_block_run(*slow, {}, true).empty());
     expect_same_vectors(*fast, *slow);
-    EXPECT_TRUE(fast_run(*fast, {}, false, 64).empty());
-    EXPECT_TRUE(block_loop_run(*slow, {}, false).empty());
+    EXPECT_TRUE(pumped_run(*fast, {}, false, 64).empty());
+    EXPECT_TRUE(block_by_block_run(*slow, {}, false).empty());
     expect_same_vectors(*fast, *slow);
 }
 
@@ -114,24 +114,24 @@ TEST(file_pumps_test, tables_follow_a_key_loaded_between_two_commands) {
     auto C = keyed_by_seed(3, 51);
     auto other = keyed_by_seed(3, 52);
     const Bytes plain = random_bytes(gen, 100);
-    const Bytes first = fast_run(*C, plain, true, 64);
-    EXPECT_EQ(first, block_loop_run(*keyed_by_seed(3, 51), plain, true));
+    const Bytes first = pumped_run(*C, plain, true, 64);
+    EXPECT_EQ(first, block_by_block_run(*keyed_by_seed(3, 51), plain, true));
 
     read_into(*C->public_key_K, *other->public_key_K);
-    const Bytes second = fast_run(*C, plain, true, 64);
-    EXPECT_EQ(second, block_loop_run(*other, plain, true));
+    const Bytes second = pumped_run(*C, plain, true, 64);
+    EXPECT_EQ(second, block_by_block_run(*other, plain, true));
     EXPECT_NE(second, first);
 
     // The private key under the same rule: decrypting with C's own private key still
     // gives C's plaintext, and after the other private matrices are read in, theirs.
     Bytes padded = plain;
     padded.resize(108, 0);
-    EXPECT_EQ(fast_run(*C, first, false, 64), padded);
+    EXPECT_EQ(pumped_run(*C, first, false, 64), padded);
     for (BitMatrix* Crypto::*m : {&Crypto::key_M_inverse, &Crypto::key_T_with_noise,
                                   &Crypto::A_inverse, &Crypto::key_Jumble}) {
         read_into(*((*C).*m), *((*other).*m));
     }
-    EXPECT_EQ(fast_run(*C, second, false, 64), padded);
+    EXPECT_EQ(pumped_run(*C, second, false, 64), padded);
 }
 
 TEST(file_pumps_test, block_lengths_without_tables_go_through_the_object) {
@@ -139,9 +139,9 @@ TEST(file_pumps_test, block_lengths_without_tables_go_through_the_object) {
     auto fast = keyed_by_seed(6, 61);
     auto slow = keyed_by_seed(6, 61);
     const Bytes plain = random_bytes(gen, 50);
-    const Bytes cipher = fast_run(*fast, plain, true, 64);
-    EXPECT_EQ(cipher, block_loop_run(*slow, plain, true));
-    EXPECT_EQ(fast_run(*fast, cipher, false, 64), block_loop_run(*slow, cipher, false));
+    const Bytes cipher = pumped_run(*fast, plain, true, 64);
+    EXPECT_EQ(cipher, block_by_block_run(*slow, plain, true));
+    EXPECT_EQ(pumped_run(*fast, cipher, false, 64), block_by_block_run(*slow, cipher, false));
     expect_same_vectors(*fast, *slow);
 }
 
@@ -151,9 +151,9 @@ TEST(file_pumps_test, known_answers_from_the_sample_file) {
     for (int groups = 1; groups <= 5; ++groups) {
         SCOPED_TRACE("groups " + std::to_string(groups));
         const auto C = testing::keyed_from_vector(groups);
-        const Bytes cipher = fast_run(*C, sample, true);
+        const Bytes cipher = pumped_run(*C, sample, true);
         EXPECT_EQ(as_string(cipher), testing::g_file(groups, "cipher"));
-        const Bytes back = fast_run(*C, cipher, false);
+        const Bytes back = pumped_run(*C, cipher, false);
         EXPECT_EQ(as_string(back), testing::g_file(groups, "decrypted"));
     }
 }
@@ -178,7 +178,7 @@ ssize_t failing_read(void* cookie, char* to, size_t size) {
 }
 
 template <typename Loop>
-StreamRun from_failing_input(const Bytes& good, Loop loop) {
+PumpRun from_failing_input(const Bytes& good, Loop loop) {
     FailingInput source{good};
     std::FILE* in = fopencookie(&source, "rb", {failing_read, nullptr, nullptr, nullptr});
     ScratchFolder folder;
@@ -198,11 +198,11 @@ TEST(file_pumps_test, a_read_error_keeps_the_whole_blocks_and_drops_the_cut_one)
         for (const bool encrypting : {true, false}) {
             auto fast = keyed_by_seed(1, 81);
             auto slow = keyed_by_seed(1, 81);
-            const StreamRun f = from_failing_input(input, [&](std::FILE* in, std::FILE* out) {
+            const PumpRun f = from_failing_input(input, [&](std::FILE* in, std::FILE* out) {
                 return encrypting ? pump_encryption(*fast, in, out, 64)
                                   : pump_decryption(*fast, in, out, 64);
             });
-            const StreamRun s = from_failing_input(input, [&](std::FILE* in, std::FILE* out) {
+            const PumpRun s = from_failing_input(input, [&](std::FILE* in, std::FILE* out) {
                 return encrypting ? encrypt_block_by_block(*slow, in, out)
                                   : decrypt_block_by_block(*slow, in, out);
             });
@@ -243,7 +243,7 @@ TEST(file_pumps_test, a_folder_as_input_and_a_full_device_as_output_are_reported
 
 TEST(file_pumps_test, a_failed_write_still_leaves_the_vectors_of_the_last_block) {
     // Larger than the stdio buffer and than the fast buffer, so the failure is found
-    // part way through; both loops read on to the end, as with a good output.
+    // part way through; both read on to the end, as with a good output.
     std::mt19937 gen(27);
     const Bytes input = random_bytes(gen, 5000);
     ScratchFolder folder;

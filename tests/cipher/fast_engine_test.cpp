@@ -16,7 +16,7 @@
 namespace tembris {
 namespace {
 
-using testing::block_loop_run;
+using testing::block_by_block_run;
 using testing::Bytes;
 using testing::keyed_by_seed;
 using testing::random_bytes;
@@ -52,7 +52,7 @@ TEST(fast_engine_test, encryption_equals_encrypt_at_every_block_length) {
 
         Bytes fast(plain.size());
         FastEncryptor(*C).encrypt_blocks(plain.data(), fast.data(), blocks);
-        EXPECT_EQ(fast, block_loop_run(*C, plain, true));
+        EXPECT_EQ(fast, block_by_block_run(*C, plain, true));
     }
 }
 
@@ -65,7 +65,7 @@ TEST(fast_engine_test, decryption_equals_decrypt_at_every_block_length) {
         // Ciphertexts of random blocks, then arbitrary blocks that no encryption made;
         // 303 blocks leave a remainder after the blocks decrypted side by side.
         const Bytes plain = random_bytes(gen, static_cast<size_t>(bytes) * 150);
-        Bytes cipher = block_loop_run(*C, plain, true);
+        Bytes cipher = block_by_block_run(*C, plain, true);
         const Bytes noise = random_bytes(gen, static_cast<size_t>(bytes) * 151);
         cipher.insert(cipher.end(), noise.begin(), noise.end());
         cipher.resize(cipher.size() + 2 * bytes, 0x00);
@@ -73,7 +73,7 @@ TEST(fast_engine_test, decryption_equals_decrypt_at_every_block_length) {
 
         Bytes fast(cipher.size());
         FastDecryptor(*C).decrypt_blocks(cipher.data(), fast.data(), blocks);
-        const Bytes slow = block_loop_run(*C, cipher, false);
+        const Bytes slow = block_by_block_run(*C, cipher, false);
         EXPECT_EQ(fast, slow);
         EXPECT_EQ(Bytes(fast.begin(), fast.begin() + static_cast<std::ptrdiff_t>(plain.size())),
                   plain);
@@ -91,7 +91,7 @@ TEST(fast_engine_test, decryption_follows_any_private_key_not_only_generated_one
         const Bytes cipher = random_bytes(gen, static_cast<size_t>(3 * groups) * 257);
         Bytes fast(cipher.size());
         FastDecryptor(C).decrypt_blocks(cipher.data(), fast.data(), 257);
-        EXPECT_EQ(fast, block_loop_run(C, cipher, false));
+        EXPECT_EQ(fast, block_by_block_run(C, cipher, false));
     }
 }
 
@@ -101,7 +101,7 @@ TEST(fast_engine_test, blocks_may_be_transformed_in_place) {
     const Bytes plain = random_bytes(gen, 15 * 9);
     Bytes buffer = plain;
     FastEncryptor(*C).encrypt_blocks(buffer.data(), buffer.data(), 9);
-    EXPECT_EQ(buffer, block_loop_run(*C, plain, true));
+    EXPECT_EQ(buffer, block_by_block_run(*C, plain, true));
     FastDecryptor(*C).decrypt_blocks(buffer.data(), buffer.data(), 9);
     EXPECT_EQ(buffer, plain);
 }

@@ -1,4 +1,4 @@
-// Block loops and streams over scratch files.
+// The block-by-block runs and the file pumps over scratch files.
 #include "block_runs.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@ namespace tembris::testing {
 namespace {
 
 template <typename Loop>
-StreamRun run_over_files(const Bytes& input, Loop loop) {
+PumpRun run_over_files(const Bytes& input, Loop loop) {
     ScratchFolder folder;
     write_file(folder / "in", as_string(input));
     std::FILE* in = std::fopen((folder / "in").c_str(), "rb");
@@ -38,15 +38,15 @@ Bytes random_bytes(std::mt19937& gen, size_t count) {
 std::string as_string(const Bytes& b) { return std::string(b.begin(), b.end()); }
 Bytes as_bytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
-StreamRun over_files(const Bytes& input, FilePump loop, Crypto& C) {
-    return run_over_files(input, [&](std::FILE* in, std::FILE* out) { return loop(C, in, out); });
+PumpRun over_files(const Bytes& input, FilePump pump, Crypto& C) {
+    return run_over_files(input, [&](std::FILE* in, std::FILE* out) { return pump(C, in, out); });
 }
 
-Bytes block_loop_run(Crypto& C, const Bytes& input, bool encrypting) {
+Bytes block_by_block_run(Crypto& C, const Bytes& input, bool encrypting) {
     return over_files(input, encrypting ? encrypt_block_by_block : decrypt_block_by_block, C).out;
 }
 
-Bytes fast_run(Crypto& C, const Bytes& input, bool encrypting, size_t buffer_bytes) {
+Bytes pumped_run(Crypto& C, const Bytes& input, bool encrypting, size_t buffer_bytes) {
     return run_over_files(input,
                           [&](std::FILE* in, std::FILE* out) {
                               return encrypting ? pump_encryption(C, in, out, buffer_bytes)
