@@ -10,6 +10,8 @@ namespace tembris {
 using BitMatrixType = uint16_t;  // one matrix word
 using BitMat = BitMatrixType*;   // pointer to a matrix word
 
+// Constants are written lower_snake_case everywhere else; these three keep the system's
+// own names.
 constexpr int16_t WORDSIZE = 16;
 constexpr int16_t BYTESPERWORD = 2;
 constexpr int16_t BITSPERBYTE = 8;

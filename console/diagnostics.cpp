@@ -11,7 +11,7 @@
 namespace tembris {
 
 namespace {
-constexpr int ROUNDS = 10000;
+constexpr int rounds = 10000;
 
 // The keys as the private-key round trip shows them, public key first.
 void print_keys(const Crypto& C) {
@@ -34,10 +34,10 @@ void show(int16_t BLOCK_LENGTH) {
     std::fputs("\nstart", stdout);
     // No plaintext is given: the all-zero block is encrypted, and the last ciphertext
     // decrypted, over and over.
-    for (int i = 0; i < ROUNDS; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         C.encrypt();
     }
-    for (int i = 0; i < ROUNDS; ++i) {
+    for (int i = 0; i < rounds; ++i) {
         C.decrypt();
     }
 }

@@ -14,9 +14,9 @@ namespace tembris {
 
 namespace {
 
-constexpr std::string_view kViewName = "attack_view_of_public_key_K";
+constexpr std::string_view view_name = "attack_view_of_public_key_K";
 
-constexpr std::string_view kPageStyle =
+constexpr std::string_view page_style =
     "body{font-family:sans-serif;background:#fff;color:#1b2a41;margin:2em;line-height:1.4}"
     "h1{font-size:1.6em}h2{margin-top:2em;border-bottom:1px solid #ccc}"
     "figure{margin:1.5em 0}figcaption{margin-bottom:.4em;max-width:60em}"
@@ -94,16 +94,16 @@ void append_steps(std::string& out, const AttackSectionInput& in, const AttackTr
 std::string attack_view_svg_element(const PeelingChain& chain) {
     const std::unique_ptr<BitMatrix> view = attack_view(chain);
     PictureLabel label;
-    label.name = std::string(kViewName);
-    label.caption = matrix_caption(kViewName, *view);
+    label.name = std::string(view_name);
+    label.caption = matrix_caption(view_name, *view);
     return matrix_svg_element(*view, label);
 }
 
 std::string attack_view_svg_document(const PeelingChain& chain) {
     const std::unique_ptr<BitMatrix> view = attack_view(chain);
     PictureLabel label;
-    label.name = std::string(kViewName);
-    label.caption = matrix_caption(kViewName, *view);
+    label.name = std::string(view_name);
+    label.caption = matrix_caption(view_name, *view);
     return matrix_svg_document(*view, label);
 }
 
@@ -136,7 +136,7 @@ std::string attack_section(const AttackSectionInput& in) {
     }
     const std::unique_ptr<BitMatrix> view = attack_view(chain);
     append_figure(
-        out, "data-matrix", kViewName, *view,
+        out, "data-matrix", view_name, *view,
         "Rows 3s, 3s + 1 and 3s + 2 are d(i, 1), d(i, 2) and d(i, 3) of the group peeled "
         "s-th, in the attack's coordinates: the basis is each pick's reduced d(i, 1) and "
         "d(i, 2), the group peeled s-th owning columns 2s and 2s + 1. Every bit of its rows "
@@ -203,7 +203,7 @@ std::string attack_page(const BitMatrix& public_key_K, const PeelingChain& chain
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<title>TEMBRIS attack on a public key, " +
         groups + (L / 24 == 1 ? " group" : " groups") + "</title>\n<style>";
-    out += kPageStyle;
+    out += page_style;
     out += "</style>\n</head>\n<body>\n<h1>TEMBRIS: a public key attacked</h1>\n";
     out += "<p>Group count <strong data-groups=\"" + groups + "\">" + groups +
            "</strong>, block length <strong data-block-length=\"" + std::to_string(L) + "\">" +

@@ -8,9 +8,9 @@ namespace tembris {
 namespace {
 
 // The grid follows the groups of 24 bits that the block length is counted in.
-constexpr int32_t kGridStep = 24;
-constexpr int32_t kSmallestBit = 4;
-constexpr int32_t kLargestBit = 20;
+constexpr int32_t grid_step = 24;
+constexpr int32_t smallest_bit = 4;
+constexpr int32_t largest_bit = 20;
 
 void append_escaped(std::string& out, std::string_view text) {
     for (const char ch : text) {
@@ -56,13 +56,13 @@ void append_bits(std::string& out, const BitMatrix& m) {
 // Thin lines of one screen pixel whatever the zoom, so that they never hide a bit.
 void append_grid(std::string& out, int32_t rows, int32_t columns) {
     std::string path;
-    for (int32_t x = kGridStep; x < columns; x += kGridStep) {
+    for (int32_t x = grid_step; x < columns; x += grid_step) {
         path += 'M';
         path += std::to_string(x);
         path += " 0V";
         path += std::to_string(rows);
     }
-    for (int32_t y = kGridStep; y < rows; y += kGridStep) {
+    for (int32_t y = grid_step; y < rows; y += grid_step) {
         path += "M0 ";
         path += std::to_string(y);
         path += 'H';
@@ -105,7 +105,7 @@ int32_t set_bit_count(const BitMatrix& m) {
 
 int32_t pixels_per_bit(const BitMatrix& m, int32_t longest_side) {
     const int32_t longer = std::max<int32_t>({m.number_of_rows, m.number_of_columns, 1});
-    return std::clamp(longest_side / longer, kSmallestBit, kLargestBit);
+    return std::clamp(longest_side / longer, smallest_bit, largest_bit);
 }
 
 std::string matrix_caption(std::string_view name, const BitMatrix& m) {

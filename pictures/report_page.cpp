@@ -13,7 +13,7 @@ namespace tembris {
 
 namespace {
 
-constexpr std::string_view kStyle =
+constexpr std::string_view style_sheet =
     "body{font-family:sans-serif;background:#fff;color:#1b2a41;margin:2em;line-height:1.4}"
     "h1{font-size:1.6em}h2{margin-top:2em;border-bottom:1px solid #ccc}"
     "figure{margin:1.5em 0}figcaption{margin-bottom:.4em;max-width:60em}"
@@ -23,14 +23,14 @@ constexpr std::string_view kStyle =
     "vertical-align:top;text-align:left}td{white-space:nowrap}td svg{margin:.2em 0}";
 
 // The step pictures stand two to a table cell beside the step's numbers.
-constexpr int32_t kStepPictureSide = 600;
+constexpr int32_t step_picture_side = 600;
 
 struct VectorRole {
     std::string_view name;
     std::string_view role;
 };
 
-constexpr VectorRole kVectorRoles[] = {
+constexpr VectorRole vector_roles[] = {
     {"unpadded_plain_text",
      "The block as given: byte b in bits 8b \u2026 8b + 7, least significant bit on the left."},
     {"plain_text", "The copy that encryption expands (P = L, so the same bits)."},
@@ -147,13 +147,13 @@ void append_peeling(std::string& out, const Crypto& C, const WorkedBlock& worked
         before.caption = "intermediate_text as step " + n + " reads it";
         before.marked_columns = {s.triple, static_cast<int16_t>(a + s.triple),
                                  static_cast<int16_t>(2 * a + s.triple)};
-        before.longest_side = kStepPictureSide;
+        before.longest_side = step_picture_side;
         out += matrix_svg_element(*s.before, before);
         PictureLabel removed;
         removed.attribute = "data-removed-row";
         removed.name = row;
         removed.caption = "row " + row + " of key_T_with_noise";
-        removed.longest_side = kStepPictureSide;
+        removed.longest_side = step_picture_side;
         out += matrix_svg_element(*s.removed, removed);
         out += "</td></tr>\n";
     }
@@ -172,7 +172,7 @@ void append_worked_block(std::string& out, const Crypto& C, const WorkedBlock& w
            "block operation left it.</p>\n";
     for (const TracedVector& v : worked.vectors()) {
         std::string_view role;
-        for (const VectorRole& r : kVectorRoles) {
+        for (const VectorRole& r : vector_roles) {
             if (r.name == v.name) {
                 role = r.role;
             }
@@ -204,7 +204,7 @@ void append_worked_block(std::string& out, const Crypto& C, const WorkedBlock& w
 
 }  // namespace
 
-std::string_view report_style() { return kStyle; }
+std::string_view report_style() { return style_sheet; }
 
 std::string key_set_section(const Crypto& C) {
     std::string out;
@@ -226,7 +226,7 @@ std::string report_page(const Crypto& C, const WorkedBlock& worked) {
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<title>TEMBRIS key set, " +
         groups + (L / 24 == 1 ? " group" : " groups") + "</title>\n<style>";
-    out += kStyle;
+    out += style_sheet;
     out += "</style>\n</head>\n<body>\n";
     out += "<h1>TEMBRIS key set and a worked block</h1>\n";
     out += "<p>Group count <strong data-groups=\"" + groups + "\">" + groups +

@@ -12,7 +12,7 @@ namespace tembris {
 
 namespace {
 
-constexpr char kDefaultText[] = "TEMBRIS worked block example";
+constexpr char default_text[] = "TEMBRIS worked block example";
 
 std::unique_ptr<BitMatrix> copy_of(const BitMatrix& m) {
     auto copy = std::make_unique<BitMatrix>(m.number_of_rows, m.number_of_columns);
@@ -106,7 +106,7 @@ const BitMatrix* WorkedBlock::vector(std::string_view name) const {
 
 std::vector<uint8_t> default_worked_block(int16_t block_length) {
     const size_t bytes = static_cast<size_t>(block_length / 8);
-    return std::vector<uint8_t>(kDefaultText, kDefaultText + bytes);
+    return std::vector<uint8_t>(default_text, default_text + bytes);
 }
 
 std::optional<std::vector<uint8_t>> parse_block_hex(std::string_view hex, size_t bytes) {
@@ -126,11 +126,11 @@ std::optional<std::vector<uint8_t>> parse_block_hex(std::string_view hex, size_t
 }
 
 std::string block_hex(const std::vector<uint8_t>& bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
+    static constexpr char digits[] = "0123456789abcdef";
     std::string out;
     for (const uint8_t b : bytes) {
-        out += kDigits[b >> 4];
-        out += kDigits[b & 15];
+        out += digits[b >> 4];
+        out += digits[b & 15];
     }
     return out;
 }

@@ -9,9 +9,9 @@
 namespace tembris {
 
 namespace {
-constexpr int16_t PHRASE_BUFFER = 255;  // the phrase, zero bytes after it
-constexpr int16_t PHRASE_KEPT = key_phrase_bytes_kept;   // byte 254 stays zero, so the walk never leaves the buffer
-char working_key_phrase[PHRASE_BUFFER];
+constexpr int16_t phrase_buffer = 255;  // the phrase, zero bytes after it
+constexpr int16_t phrase_kept = key_phrase_bytes_kept;   // byte 254 stays zero, so the walk never leaves the buffer
+char working_key_phrase[phrase_buffer];
 int16_t index_into_working_key_phrase = 0;
 uint16_t hash_of_working_key_phrase = 0;
 
@@ -24,7 +24,7 @@ void new_randomize(const char* key_phrase) {
     for (char& byte : working_key_phrase) {
         byte = 0;
     }
-    for (int16_t i = 0; key_phrase[i] != 0 && i < PHRASE_KEPT; ++i) {
+    for (int16_t i = 0; key_phrase[i] != 0 && i < phrase_kept; ++i) {
         working_key_phrase[i] = key_phrase[i];
         const uint16_t c = static_cast<uint16_t>(sign_extended(key_phrase[i]));
         uint16_t t = static_cast<uint16_t>(c * static_cast<uint16_t>(i + 1) + c);

@@ -19,14 +19,14 @@ constexpr std::array<uint32_t, 256> make_table() {
     return table;
 }
 
-constexpr std::array<uint32_t, 256> kTable = make_table();
+constexpr std::array<uint32_t, 256> crc_table = make_table();
 
 }  // namespace
 
 uint32_t page_crc32(uint32_t crc, const uint8_t* bytes, size_t count) {
     crc = ~crc;
     for (size_t i = 0; i < count; ++i) {
-        crc = kTable[(crc ^ bytes[i]) & 0xFFu] ^ (crc >> 8);
+        crc = crc_table[(crc ^ bytes[i]) & 0xFFu] ^ (crc >> 8);
     }
     return ~crc;
 }

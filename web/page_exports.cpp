@@ -19,8 +19,6 @@
 namespace tembris {
 namespace {
 
-constexpr int kBitsPerGroup = bits_per_group;
-
 bool have_keys() { return page_has_keys(); }
 
 int succeed(std::string answer) { return page_success(std::move(answer)); }
@@ -77,7 +75,7 @@ EMSCRIPTEN_KEEPALIVE int tembris_make_keys(int groups, const char* phrase) {
 }
 
 EMSCRIPTEN_KEEPALIVE int tembris_groups() {
-    return have_keys() ? page_session().keys->unpadded_length / kBitsPerGroup : 0;
+    return have_keys() ? page_session().keys->unpadded_length / bits_per_group : 0;
 }
 
 // Every key matrix as the report draws it.
@@ -114,7 +112,7 @@ EMSCRIPTEN_KEEPALIVE int tembris_worked_block(const char* hex) {
         const size_t bytes = static_cast<size_t>(L / 8);
         const auto parsed = parse_block_hex(hex, bytes);
         if (!parsed) {
-            const int groups = L / kBitsPerGroup;
+            const int groups = L / bits_per_group;
             return page_failure("the block needs exactly " + std::to_string(bytes) +
                                 " bytes in hex (" + std::to_string(2 * bytes) +
                                 " hex digits) for " + std::to_string(groups) +

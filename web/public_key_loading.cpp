@@ -11,7 +11,7 @@ namespace tembris {
 
 namespace {
 
-constexpr size_t kHeaderBytes = 8;
+constexpr size_t header_bytes = 8;
 
 int header_word(const uint8_t* bytes, size_t i) {
     return static_cast<int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
@@ -22,7 +22,7 @@ int header_word(const uint8_t* bytes, size_t i) {
 LoadedPublicKey load_public_key(const std::string& name, const uint8_t* bytes, size_t count) {
     LoadedPublicKey loaded;
     const std::string refusal = name + " is not a public-key file";
-    if (count < kHeaderBytes) {
+    if (count < header_bytes) {
         loaded.error = refusal + ": it is too short";
         return loaded;
     }

@@ -23,7 +23,7 @@ using testing::test_data;
 using testing::unpack_block;
 using testing::words_of;
 
-const int16_t kBlockLengths[] = {24, 48, 72, 96, 120};
+const int16_t block_lengths[] = {24, 48, 72, 96, 120};
 
 void keys_from_library(Crypto& c, uint16_t seed) {
     srand(seed);
@@ -110,7 +110,7 @@ TEST(block_cipher_test, sample_encrypts_to_the_known_ciphertext_of_every_group_c
 
 TEST(block_cipher_test, decrypt_returns_every_encrypted_block_at_every_length) {
     std::mt19937 bits(2024);
-    for (const int16_t L : kBlockLengths) {
+    for (const int16_t L : block_lengths) {
         SCOPED_TRACE("L = " + std::to_string(L));
         Crypto c(L);
         keys_from_library(c, static_cast<uint16_t>(L + 1));
@@ -264,7 +264,7 @@ std::vector<int> resultant_offsets(const Crypto& c) {
 }
 
 TEST(block_cipher_test, triples_decode_only_when_peeled_in_increasing_order) {
-    for (const int16_t L : kBlockLengths) {
+    for (const int16_t L : block_lengths) {
         SCOPED_TRACE("L = " + std::to_string(L));
         Crypto c(L);
         keys_from_library(c, static_cast<uint16_t>(L * 7));
@@ -292,7 +292,7 @@ TEST(block_cipher_test, triples_decode_only_when_peeled_in_increasing_order) {
 }
 
 TEST(block_cipher_test, after_peeling_every_triple_holds_its_inner_bit_three_times) {
-    for (const int16_t L : kBlockLengths) {
+    for (const int16_t L : block_lengths) {
         SCOPED_TRACE("L = " + std::to_string(L));
         Crypto c(L);
         keys_from_library(c, 21);

@@ -27,7 +27,7 @@ struct Dimensions {
 
 // The five block sizes of the dialogue, the short and odd lengths 8 and 30, and 100,
 // whose padded length 102 differs from it.
-const Dimensions kDimensions[] = {
+const Dimensions dimension_cases[] = {
     {24, 24, 48, 12, 8, 32, 16},    {48, 48, 96, 24, 16, 64, 32},     {72, 72, 144, 36, 24, 96, 48},
     {96, 96, 192, 48, 32, 128, 64}, {120, 120, 240, 60, 40, 160, 80}, {8, 12, 24, 4, 4, 16, 8},
     {30, 30, 60, 15, 10, 40, 20},   {100, 102, 204, 50, 34, 136, 68},
@@ -41,7 +41,7 @@ struct Shape {
 };
 
 TEST(crypto_test, every_member_has_its_dimensions_and_starts_zero) {
-    for (const Dimensions& d : kDimensions) {
+    for (const Dimensions& d : dimension_cases) {
         SCOPED_TRACE("L = " + std::to_string(d.L));
         const Crypto c(d.L);
         EXPECT_EQ(c.unpadded_length, d.L);
@@ -122,7 +122,7 @@ struct NamedCopy {
     CopyOperation run;
 };
 
-const NamedCopy kCopies[] = {
+const NamedCopy copy_cases[] = {
     {"set_plain_text", [](Crypto& c, BitMatrix& v) { c.set_plain_text(v); }},
     {"set_encrypted_text", [](Crypto& c, BitMatrix& v) { c.set_encrypted_text(v); }},
     {"get_encrypted_text", [](Crypto& c, BitMatrix& v) { c.get_encrypted_text(v); }},
@@ -136,7 +136,7 @@ void copy_with(const CopyOperation& run, int16_t rows, int16_t columns) {
 }
 
 TEST(crypto_test, copies_refuse_anything_but_a_vector_of_the_block_length) {
-    for (const NamedCopy& op : kCopies) {
+    for (const NamedCopy& op : copy_cases) {
         SCOPED_TRACE(op.name);
         EXPECT_EXIT(copy_with(op.run, 2, 24), ::testing::ExitedWithCode(255),
                     "^\n not a vector\n$");

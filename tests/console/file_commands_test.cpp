@@ -29,11 +29,11 @@ using testing::ScratchFolder;
 using testing::test_data;
 using testing::write_file;
 
-const std::string& encrypt_in = testing::ENCRYPT_IN;
-const std::string& encrypt_out = testing::ENCRYPT_OUT;
-const std::string& decrypt_in = testing::DECRYPT_IN;
-const std::string& decrypt_out = testing::DECRYPT_OUT;
-const std::string& input_ended = testing::INPUT_ENDED;
+const std::string& encrypt_in = testing::encrypt_in;
+const std::string& encrypt_out = testing::encrypt_out;
+const std::string& decrypt_in = testing::decrypt_in;
+const std::string& decrypt_out = testing::decrypt_out;
+const std::string& input_ended = testing::input_ended;
 
 void encrypt_then_decrypt(Crypto& C) {
     C.ENCRYPT();

@@ -12,10 +12,10 @@
 namespace tembris::testing {
 namespace {
 
-const std::string USAGE =
+const std::string usage_text =
     "usage: tembris-diag show BITS | tembris-diag test_rw BITS (BITS: 24, 48, 72, 96 or 120)\n";
-const std::string& PRIVATE_PROMPT = PRIVATE_KEY_PROMPT;
-const std::vector<std::string> KEY_LABELS = {"public_key_K is",      "key_M is",
+const std::string& private_prompt = private_key_prompt;
+const std::vector<std::string> key_labels = {"public_key_K is",      "key_M is",
                                              "key_M_inverse is",     "key_I is",
                                              "replacement_rows are", "key_T_with_noise is",
                                              "key_T_replaced is",    "key_T_to_be_jumbled is",
@@ -41,9 +41,9 @@ std::vector<Printouts> split_printouts(const std::string& text) {
         if (next_label == 0) {
             objects.emplace_back();
         }
-        EXPECT_EQ(line, KEY_LABELS[next_label]);
+        EXPECT_EQ(line, key_labels[next_label]);
         label = line;
-        next_label = (next_label + 1) % KEY_LABELS.size();
+        next_label = (next_label + 1) % key_labels.size();
     }
     return objects;
 }
@@ -75,7 +75,7 @@ TEST(diag_test, anything_but_a_routine_and_a_block_length_gets_the_usage_line) {
         ScratchFolder folder;
         const ProgramResult r = run_diag(arguments, "", folder);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err, USAGE);
+        EXPECT_EQ(r.err, usage_text);
         EXPECT_EQ(r.status, 2);
     }
 }
@@ -86,19 +86,19 @@ TEST(diag_test, test_rw_with_one_file_gives_S_the_four_stored_matrices_of_C) {
     const ProgramResult r = run_diag({"test_rw", "48"}, "k.priv\nk.priv\n", folder);
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    const size_t first = r.out.find(PRIVATE_PROMPT);
+    const size_t first = r.out.find(private_prompt);
     ASSERT_NE(first, std::string::npos);
-    ASSERT_EQ(r.out.substr(first + PRIVATE_PROMPT.size(), PRIVATE_PROMPT.size()), PRIVATE_PROMPT);
+    ASSERT_EQ(r.out.substr(first + private_prompt.size(), private_prompt.size()), private_prompt);
     const std::vector<Printouts> before = split_printouts(r.out.substr(0, first));
     const std::vector<Printouts> after =
-        split_printouts(r.out.substr(first + 2 * PRIVATE_PROMPT.size()));
+        split_printouts(r.out.substr(first + 2 * private_prompt.size()));
     ASSERT_EQ(before.size(), 2u);
     ASSERT_EQ(after.size(), 2u);
     const Printouts& C = before[0];
     const Printouts& S = before[1];
     EXPECT_NE(C.at("public_key_K is"), S.at("public_key_K is"));  // two different key sets
     EXPECT_EQ(after[0], C);
-    for (const std::string& label : KEY_LABELS) {
+    for (const std::string& label : key_labels) {
         const bool stored = label == "public_key_K is" || label == "key_M_inverse is" ||
                             label == "key_T_with_noise is" || label == "key_Jumble is";
         EXPECT_EQ(after[1].at(label), stored ? C.at(label) : S.at(label)) << label;
@@ -117,8 +117,8 @@ TEST(diag_test, test_rw_ends_with_0_when_neither_file_opens) {
     ScratchFolder folder;
     const ProgramResult r = run_diag({"test_rw", "24"}, "no/such/k.priv no/such/k.priv\n", folder);
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find(PRIVATE_PROMPT + "\nCouldn't open output file no/such/k.priv\n" +
-                         PRIVATE_PROMPT + "\nCouldn't open input file no/such/k.priv\n"),
+    EXPECT_NE(r.out.find(private_prompt + "\nCouldn't open output file no/such/k.priv\n" +
+                         private_prompt + "\nCouldn't open input file no/such/k.priv\n"),
               std::string::npos);
 }
 
@@ -127,7 +127,7 @@ TEST(diag_test, test_rw_reading_a_private_key_of_another_block_length_ends_with_
     write_file(folder / "g2.priv", vector_file("g2.priv"));
     const ProgramResult r = run_diag({"test_rw", "24"}, "mine.priv\ng2.priv\n", folder);
     EXPECT_EQ(r.status, 254);
-    const std::string tail = PRIVATE_PROMPT + PRIVATE_PROMPT + "96 48 check input\n";
+    const std::string tail = private_prompt + private_prompt + "96 48 check input\n";
     ASSERT_GE(r.out.size(), tail.size());
     EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
 }

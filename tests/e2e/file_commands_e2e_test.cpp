@@ -14,9 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string& KEY_PROMPT = PUBLIC_KEY_PROMPT;
-const std::string E_PROMPTS = ENCRYPT_IN + ENCRYPT_OUT;
-const std::string D_PROMPTS = DECRYPT_IN + DECRYPT_OUT;
+const std::string& key_prompt = public_key_prompt;
+const std::string e_prompts = encrypt_in + encrypt_out;
+const std::string d_prompts = decrypt_in + decrypt_out;
 
 std::string last_block(const std::string& bytes, size_t block) {
     const size_t start = (bytes.size() - 1) / block * block;
@@ -81,9 +81,9 @@ TEST_F(FileCommands, save_encrypt_decrypt_and_look_match_the_known_answers) {
                                     "\nS\nk.pub\nE\nsample.plain\nc.bin\nL\n"
                                     "D\nc.bin\nd.bin\nL\nX\n");
         const LooksAfterFiles looks = looks_after_files(groups);
-        EXPECT_EQ(r.out, BANNER + CYCLE_START + KEY_PROMPT + MENU + E_PROMPTS + MENU +
-                             looks.after_encrypt.text() + MENU + D_PROMPTS + MENU +
-                             looks.after_decrypt.text() + MENU + DONE)
+        EXPECT_EQ(r.out, banner + cycle_start + key_prompt + menu + e_prompts + menu +
+                             looks.after_encrypt.text() + menu + d_prompts + menu +
+                             looks.after_decrypt.text() + menu + done)
             << groups;
         EXPECT_EQ(r.err, "");
         EXPECT_EQ(r.status, 0);
@@ -97,7 +97,7 @@ TEST_F(FileCommands, save_encrypt_decrypt_and_look_match_the_known_answers) {
 // whatever phrase made the cycle's other keys.
 TEST_F(FileCommands, a_loaded_public_key_is_the_one_E_encrypts_with) {
     const ProgramResult r = run("1\nnot the phrase of g1\nu\ng1.pub\ne\nsample.plain\nc.bin\nX\n");
-    EXPECT_EQ(r.out, BANNER + CYCLE_START + KEY_PROMPT + MENU + E_PROMPTS + MENU + DONE);
+    EXPECT_EQ(r.out, banner + cycle_start + key_prompt + menu + e_prompts + menu + done);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(read_file(folder / "c.bin"), g_file(1, "cipher"));
 }
@@ -110,7 +110,7 @@ TEST_F(FileCommands, a_public_key_of_another_group_count_ends_the_run_with_254) 
     } cases[] = {{"g1.pub", "48 96 check input\n"}, {"empty.pub", "-1 96 check input\n"}};
     for (const auto& c : cases) {
         const ProgramResult r = run("2\n" + phrase_of(2) + "\nU\n" + c.key_file + "\nX\n");
-        EXPECT_EQ(r.out, BANNER + CYCLE_START + KEY_PROMPT + c.message) << c.key_file;
+        EXPECT_EQ(r.out, banner + cycle_start + key_prompt + c.message) << c.key_file;
         EXPECT_EQ(r.status, 254);
     }
 }
@@ -119,8 +119,8 @@ TEST_F(FileCommands, a_public_key_of_another_group_count_ends_the_run_with_254) 
 // The blank left after the last name is itself a command character: one more menu.
 TEST_F(FileCommands, names_and_the_next_command_are_taken_from_the_same_line) {
     const ProgramResult r = run("1\n" + phrase_of(1) + "\nE sample.plain c.bin L\nX\n");
-    EXPECT_EQ(r.out, BANNER + CYCLE_START + E_PROMPTS + MENU + MENU +
-                         looks_after_files(1).after_encrypt.text() + MENU + DONE);
+    EXPECT_EQ(r.out, banner + cycle_start + e_prompts + menu + menu +
+                         looks_after_files(1).after_encrypt.text() + menu + done);
     EXPECT_EQ(read_file(folder / "c.bin"), g_file(1, "cipher"));
 }
 
@@ -135,7 +135,7 @@ TEST_F(FileCommands, cr_lf_line_ends_do_not_reach_the_file_names) {
 
 TEST_F(FileCommands, a_missing_input_file_is_reported_and_the_menu_goes_on) {
     const ProgramResult r = run("1\n" + phrase_of(1) + "\nE\nnothere\nX\n");
-    EXPECT_EQ(r.out, BANNER + CYCLE_START + ENCRYPT_IN + MENU + DONE);
+    EXPECT_EQ(r.out, banner + cycle_start + encrypt_in + menu + done);
     EXPECT_EQ(r.err, "Couldn't open input file nothere\n");
     EXPECT_EQ(r.status, 0);
 }
@@ -145,7 +145,7 @@ TEST_F(FileCommands, end_of_input_at_a_file_name_ends_with_status_1_and_makes_no
     const std::string cases[] = {"S\n", "E\n", "E\nsample.plain\n", "D sample.plain", "U"};
     for (const std::string& commands : cases) {
         const ProgramResult r = run("1\n" + phrase_of(1) + "\n" + commands);
-        EXPECT_EQ(r.err, INPUT_ENDED) << commands;
+        EXPECT_EQ(r.err, input_ended) << commands;
         EXPECT_EQ(r.status, 1) << commands;
         EXPECT_EQ(files(), (std::vector<std::string>{"g1.pub", "sample.plain"})) << commands;
     }

@@ -15,11 +15,11 @@
 namespace tembris {
 namespace {
 
-using testing::DECRYPT_IN;
-using testing::DECRYPT_OUT;
-using testing::ENCRYPT_IN;
-using testing::ENCRYPT_OUT;
-using testing::PUBLIC_KEY_PROMPT;
+using testing::decrypt_in;
+using testing::decrypt_out;
+using testing::encrypt_in;
+using testing::encrypt_out;
+using testing::public_key_prompt;
 
 using testing::ScratchFolder;
 using testing::write_file;
@@ -120,13 +120,13 @@ TEST(prompt_visibility_test, each_prompt_shows_before_its_answer_is_typed) {
         {"(enter 1,2,3,4, or 5)? ", "1"},
         {"\nPlease enter your key (seed) phrase (in one line)\n", "abcd"},
         {"Press S, U, E, D, L, R, or X: ", "E"},
-        {ENCRYPT_IN.c_str(), "letter"},
-        {ENCRYPT_OUT.c_str(), "letter.enc"},
+        {encrypt_in.c_str(), "letter"},
+        {encrypt_out.c_str(), "letter.enc"},
         {"Press S, U, E, D, L, R, or X: ", "D"},
-        {DECRYPT_IN.c_str(), "letter.enc"},
-        {DECRYPT_OUT.c_str(), "letter.out"},
+        {decrypt_in.c_str(), "letter.enc"},
+        {decrypt_out.c_str(), "letter.out"},
         {"Press S, U, E, D, L, R, or X: ", "S"},
-        {PUBLIC_KEY_PROMPT.c_str(), "public.key"},
+        {public_key_prompt.c_str(), "public.key"},
         {"Press S, U, E, D, L, R, or X: ", "X"},
     };
     for (const auto& step : steps) {

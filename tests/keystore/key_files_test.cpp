@@ -33,9 +33,9 @@ using testing::write_file;
 
 using testing::g_file;
 
-const std::string& public_prompt = testing::PUBLIC_KEY_PROMPT;
-const std::string& private_prompt = testing::PRIVATE_KEY_PROMPT;
-const std::string& input_ended = testing::INPUT_ENDED;
+const std::string& public_prompt = testing::public_key_prompt;
+const std::string& private_prompt = testing::private_key_prompt;
+const std::string& input_ended = testing::input_ended;
 
 // Every word of every matrix the object owns, to show that a refused file changed none.
 std::vector<std::vector<uint16_t>> snapshot(const Crypto& C) {

@@ -18,7 +18,7 @@ using testing::read_file;
 using testing::run_program;
 using testing::ScratchFolder;
 
-const fs::path kDocs = fs::path(TEMBRIS_SOURCE_DIR) / "docs";
+const fs::path docs_folder = fs::path(TEMBRIS_SOURCE_DIR) / "docs";
 
 std::set<std::string> names_in(const fs::path& folder) {
     std::set<std::string> names;
@@ -32,14 +32,14 @@ TEST(attack_docs_test, committed_pictures_are_what_show_writes_from_the_public_k
     ScratchFolder folder;
     const auto result = run_program(
         "/bin/bash",
-        {(kDocs / "make_attack_pictures.sh").string(), TEMBRIS_BIN, folder.path().string()}, "",
+        {(docs_folder / "make_attack_pictures.sh").string(), TEMBRIS_BIN, folder.path().string()}, "",
         folder.path(), 120);
     ASSERT_EQ(result.status, 0) << result.err;
-    const auto committed = names_in(kDocs / "attack_pictures");
+    const auto committed = names_in(docs_folder / "attack_pictures");
     ASSERT_EQ(names_in(folder.path()), committed);
     EXPECT_EQ(committed, (std::set<std::string>{"attack_view_of_public_key_K.svg"}));
     for (const std::string& name : committed) {
-        EXPECT_TRUE(read_file(folder / name) == read_file(kDocs / "attack_pictures" / name))
+        EXPECT_TRUE(read_file(folder / name) == read_file(docs_folder / "attack_pictures" / name))
             << "docs/attack_pictures/" << name
             << " differs from what tembris writes now: run docs/make_attack_pictures.sh";
     }
@@ -49,7 +49,7 @@ TEST(attack_docs_test, committed_pictures_are_what_show_writes_from_the_public_k
 // row has a bit in column 2s or 2s + 1 (its pair value is not zero).
 TEST(attack_docs_test, the_committed_view_is_a_staircase) {
     const std::string svg =
-        read_file(kDocs / "attack_pictures" / "attack_view_of_public_key_K.svg");
+        read_file(docs_folder / "attack_pictures" / "attack_view_of_public_key_K.svg");
     const auto bits = svg.find("<g class=\"bits\"");
     ASSERT_NE(bits, std::string::npos);
     const std::string group = svg.substr(bits, svg.find("</g>", bits) - bits);
@@ -71,7 +71,7 @@ TEST(attack_docs_test, the_committed_view_is_a_staircase) {
 }
 
 TEST(attack_docs_test, the_document_shows_the_view_beside_the_public_key) {
-    const std::string text = read_file(kDocs / "attack.md");
+    const std::string text = read_file(docs_folder / "attack.md");
     EXPECT_NE(text.find("![public_key_K](pictures/public_key_K.svg)"), std::string::npos);
     EXPECT_NE(text.find("![attack_view_of_public_key_K]"
                         "(attack_pictures/attack_view_of_public_key_K.svg)"),

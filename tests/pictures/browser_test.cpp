@@ -18,7 +18,7 @@ using testing::read_file;
 using testing::run_program;
 using testing::ScratchFolder;
 
-constexpr const char* kChromium = "/usr/bin/chromium";
+constexpr const char* chromium_path = "/usr/bin/chromium";
 
 struct Image {
     uint32_t width = 0;
@@ -145,7 +145,7 @@ Image screenshot(const std::filesystem::path& page, int width, int height,
         arguments.push_back("--no-sandbox");  // Chromium's sandbox refuses to run as root
     }
     arguments.push_back("file://" + page.string());
-    const auto result = run_program(kChromium, arguments, "", folder.path(), 120);
+    const auto result = run_program(chromium_path, arguments, "", folder.path(), 120);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_FALSE(result.timed_out);
     if (!std::filesystem::exists(folder / "page.png")) {
@@ -158,8 +158,8 @@ Image screenshot(const std::filesystem::path& page, int width, int height,
 class browser_test : public ::testing::TestWithParam<int> {};
 
 TEST_P(browser_test, report_page_renders) {
-    ASSERT_EQ(::access(kChromium, X_OK), 0)
-        << kChromium << " is not installed: the browser test needs Debian's chromium "
+    ASSERT_EQ(::access(chromium_path, X_OK), 0)
+        << chromium_path << " is not installed: the browser test needs Debian's chromium "
         << "(apt-get install chromium; CI's .ci/run installs it)";
     ScratchFolder folder;
     const auto page = folder / "report.html";

@@ -28,7 +28,7 @@ using testing::ScratchFolder;
 using testing::test_data;
 using testing::unpack_block;
 
-const std::string kProgram = TEMBRIS_BIN;
+const std::string program_path = TEMBRIS_BIN;
 
 std::string phrase_file(int groups) {
     return test_data("vectors/g" + std::to_string(groups) + ".phrase").string();
@@ -53,7 +53,7 @@ TEST_P(command_line_pictures, show_svg_writes_each_key_matrix) {
         const std::string name(k.name);
         const auto file = folder / (name + ".svg");
         const auto result =
-            run_program(kProgram,
+            run_program(program_path,
                         {"show", "-g", std::to_string(groups), "--phrase-file", phrase_file(groups),
                          "--format", "svg", name, "-o", file.string()},
                         "", folder.path());
@@ -73,7 +73,7 @@ TEST_P(command_line_pictures, show_svg_writes_each_key_matrix) {
             ASSERT_EQ(records.size(), 1u);
             EXPECT_EQ(testing::words_of(*matrix_of(pictures[0])), records[0].words);
             const auto to_stdout =
-                run_program(kProgram,
+                run_program(program_path,
                             {"show", "-g", std::to_string(groups), "--phrase-file",
                              phrase_file(groups), "--format", "svg", name},
                             "", folder.path());
@@ -97,7 +97,7 @@ TEST_P(command_line_pictures, report_writes_the_page) {
     }
     ScratchFolder folder;
     const auto file = folder / "report.html";
-    const auto result = run_program(kProgram,
+    const auto result = run_program(program_path,
                                     {"report", "-g", std::to_string(groups), "--phrase-file",
                                      phrase_file(groups), "--block", hex, "-o", file.string()},
                                     "", folder.path());
@@ -131,14 +131,14 @@ TEST_P(command_line_pictures, report_writes_the_page) {
     EXPECT_NE(page.find("<code data-block=\"" + lower + "\">"), std::string::npos);
 
     // Standard output gets the same page, and the default block is the example text's.
-    const auto to_stdout = run_program(kProgram,
+    const auto to_stdout = run_program(program_path,
                                        {"report", "-g", std::to_string(groups), "--phrase-file",
                                         phrase_file(groups), "--block", hex},
                                        "", folder.path());
     EXPECT_EQ(to_stdout.status, 0);
     EXPECT_EQ(to_stdout.out, page);
     const auto by_default = run_program(
-        kProgram, {"report", "-g", std::to_string(groups), "--phrase-file", phrase_file(groups)},
+        program_path, {"report", "-g", std::to_string(groups), "--phrase-file", phrase_file(groups)},
         "", folder.path());
     EXPECT_EQ(by_default.status, 0);
     const auto default_pictures = read_pictures(by_default.out);
@@ -178,7 +178,7 @@ TEST(command_line_pictures_test, wrong_requests_are_usage_errors) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments[0] + " " + c.arguments[c.arguments.size() - 3]);
         ScratchFolder folder;
-        const auto result = run_program(kProgram, c.arguments, "abcd\n", folder.path());
+        const auto result = run_program(program_path, c.arguments, "abcd\n", folder.path());
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err.substr(0, result.err.find('\n')), c.first_line);

@@ -20,10 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t CLI_SOAK_SEED = 20261222;  // fixed, printed, so a failure can be replayed
-constexpr int CLI_SESSIONS = TEMBRIS_SOAK_CLI_SESSIONS;  // fewer under the sanitizers
-constexpr int RUNS_PER_SESSION = 12;
-constexpr int RUN_SECONDS = 20;                            // only a hang gets there
+constexpr uint32_t cli_soak_seed = 20261222;  // fixed, printed, so a failure can be replayed
+constexpr int cli_sessions = TEMBRIS_SOAK_CLI_SESSIONS;  // fewer under the sanitizers
+constexpr int runs_per_session = 12;
+constexpr int run_seconds = 20;                            // only a hang gets there
 constexpr const char* temporary_prefix = ".tembris-tmp-";  // beside an -o target
 constexpr size_t phrase_bytes_used = 254;
 
@@ -110,7 +110,7 @@ class CommandLineSession {
     std::string fault;    // the first thing that did not hold, with the run that showed it
 
     void play() {
-        for (int r = 0; r < RUNS_PER_SESSION && fault.empty(); ++r) {
+        for (int r = 0; r < runs_per_session && fault.empty(); ++r) {
             switch (pick(12)) {
                 case 0:
                 case 1:
@@ -293,7 +293,7 @@ class CommandLineSession {
             arguments.insert(arguments.begin(), {run.env, TEMBRIS_BIN});
             program = "/usr/bin/env";
         }
-        ProgramResult r = run_program(program, arguments, run.input, folder_, RUN_SECONDS);
+        ProgramResult r = run_program(program, arguments, run.input, folder_, run_seconds);
 
         std::string what;
         for (const std::string& a : run.arguments) {
@@ -647,13 +647,13 @@ class CommandLineSession {
 };
 
 TEST(soak_test, random_command_line_runs_keep_statuses_messages_and_round_trips) {
-    std::printf("command-line soak seed %u\n", CLI_SOAK_SEED);
-    std::mt19937 rng(CLI_SOAK_SEED);
+    std::printf("command-line soak seed %u\n", cli_soak_seed);
+    std::mt19937 rng(cli_soak_seed);
     const ScratchFolder root;
     int runs = 0;
     int round_trips = 0;
     int held = 0;
-    for (int s = 0; s < CLI_SESSIONS; ++s) {
+    for (int s = 0; s < cli_sessions; ++s) {
         const fs::path folder = root / ("session" + std::to_string(s));
         fs::create_directory(folder);
         CommandLineSession session(rng, folder);
@@ -670,9 +670,9 @@ TEST(soak_test, random_command_line_runs_keep_statuses_messages_and_round_trips)
     std::printf(
         "%d command-line sessions ran, %d held (%d runs, %d decryptions checked "
         "byte for byte)\n",
-        CLI_SESSIONS, held, runs, round_trips);
-    EXPECT_EQ(held, CLI_SESSIONS);
-    EXPECT_GT(round_trips, CLI_SESSIONS) << "too few runs decrypted what was encrypted";
+        cli_sessions, held, runs, round_trips);
+    EXPECT_EQ(held, cli_sessions);
+    EXPECT_GT(round_trips, cli_sessions) << "too few runs decrypted what was encrypted";
 }
 
 }  // namespace

@@ -19,10 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t SOAK_SEED = 20240611;         // fixed, printed, so a failure can be replayed
-constexpr int SESSIONS = TEMBRIS_SOAK_SESSIONS;  // 1000, fewer under the sanitizers
-constexpr int RUN_SECONDS = 20;  // far above any session's need: only a hang gets there
-constexpr size_t NOT_REACHED = static_cast<size_t>(-1);
+constexpr uint32_t soak_seed = 20240611;         // fixed, printed, so a failure can be replayed
+constexpr int dialogue_sessions = TEMBRIS_SOAK_SESSIONS;  // 1000, fewer under the sanitizers
+constexpr int run_seconds = 20;  // far above any session's need: only a hang gets there
+constexpr size_t not_reached = static_cast<size_t>(-1);
 
 // Whose keys: the same group count and the same phrase always give the same key set.
 struct Identity {
@@ -78,9 +78,9 @@ class Session {
 
     std::string script;
     std::vector<FileExpectation> expectations;
-    size_t fatal_at = NOT_REACHED;  // where the script makes the run end on a fatal check
+    size_t fatal_at = not_reached;  // where the script makes the run end on a fatal check
     int fatal_status = 0;
-    size_t exit_at = NOT_REACHED;  // where the X command is read
+    size_t exit_at = not_reached;  // where the X command is read
 
   private:
     std::mt19937& rng_;
@@ -408,7 +408,7 @@ std::map<std::string, KnownFile> lay_out(const fs::path& folder, std::mt19937& r
 std::string check_session(const Session& session, size_t cut, const ProgramResult& run,
                           const fs::path& folder) {
     if (run.timed_out) {
-        return "the run did not end within " + std::to_string(RUN_SECONDS) + " s";
+        return "the run did not end within " + std::to_string(run_seconds) + " s";
     }
     if (run.signal != 0) {
         return "the run ended by signal " + std::to_string(run.signal);
@@ -449,8 +449,8 @@ std::string check_session(const Session& session, size_t cut, const ProgramResul
 }
 
 TEST(soak_test, random_sessions_end_cleanly_and_decrypt_what_they_encrypted) {
-    std::printf("soak seed %u\n", SOAK_SEED);
-    std::mt19937 rng(SOAK_SEED);
+    std::printf("soak seed %u\n", soak_seed);
+    std::mt19937 rng(soak_seed);
     const ScratchFolder root;
     const fs::path folder = root / "session";
     write_file(root / "outside", "must stay as it is");
@@ -458,7 +458,7 @@ TEST(soak_test, random_sessions_end_cleanly_and_decrypt_what_they_encrypted) {
 
     int held = 0;
     int roundtrips = 0;
-    for (int s = 0; s < SESSIONS; ++s) {
+    for (int s = 0; s < dialogue_sessions; ++s) {
         fs::remove_all(folder);
         fs::create_directory(folder);
         const Session session(rng, lay_out(folder, rng));
@@ -466,7 +466,7 @@ TEST(soak_test, random_sessions_end_cleanly_and_decrypt_what_they_encrypted) {
         const size_t cut =
             rng() % 3 == 0 ? rng() % (session.script.size() + 1) : session.script.size();
         const ProgramResult run =
-            run_program(TEMBRIS_BIN, {}, session.script.substr(0, cut), folder, RUN_SECONDS);
+            run_program(TEMBRIS_BIN, {}, session.script.substr(0, cut), folder, run_seconds);
 
         std::string fault = check_session(session, cut, run, folder);
         if (fault.empty() && listing_outside(root.path(), folder) != before) {
@@ -485,9 +485,9 @@ TEST(soak_test, random_sessions_end_cleanly_and_decrypt_what_they_encrypted) {
         }
     }
     std::printf("%d sessions ran, %d held (%d decryptions checked against their plaintext)\n",
-                SESSIONS, held, roundtrips);
-    EXPECT_EQ(held, SESSIONS);
-    EXPECT_GT(roundtrips, SESSIONS / 8) << "too few sessions decrypted what they encrypted";
+                dialogue_sessions, held, roundtrips);
+    EXPECT_EQ(held, dialogue_sessions);
+    EXPECT_GT(roundtrips, dialogue_sessions / 8) << "too few sessions decrypted what they encrypted";
 }
 
 }  // namespace

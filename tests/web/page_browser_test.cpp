@@ -29,9 +29,9 @@ using testing::read_pictures;
 using testing::run_program;
 using testing::ScratchFolder;
 
-constexpr const char* kChromium = "/usr/bin/chromium";
-const std::string kProgram = TEMBRIS_BIN;
-const std::string kPage = TEMBRIS_PAGE;
+constexpr const char* chromium_path = "/usr/bin/chromium";
+const std::string program_path = TEMBRIS_BIN;
+const std::string page_path = TEMBRIS_PAGE;
 
 // Percent-encoding of everything but the unreserved characters, as a link would carry it.
 std::string url_encoded(const std::string& text) {
@@ -56,8 +56,8 @@ std::string fragment(int groups, const std::string& phrase, const std::string& m
 
 // The page as Chromium has rendered it once its script has finished: the DOM it dumps.
 std::string rendered(const std::string& fragment_text) {
-    EXPECT_EQ(::access(kChromium, X_OK), 0)
-        << kChromium << " is not installed: the page tests need Debian's chromium "
+    EXPECT_EQ(::access(chromium_path, X_OK), 0)
+        << chromium_path << " is not installed: the page tests need Debian's chromium "
         << "(apt-get install chromium; CI's .ci/run installs it)";
     ScratchFolder folder;
     std::vector<std::string> arguments = {"--headless",
@@ -73,12 +73,12 @@ std::string rendered(const std::string& fragment_text) {
     if (::geteuid() == 0) {
         arguments.push_back("--no-sandbox");  // Chromium's sandbox refuses to run as root
     }
-    arguments.push_back("file://" + kPage + "#" + fragment_text);
+    arguments.push_back("file://" + page_path + "#" + fragment_text);
     // Chromium on a busy machine now and then ends with status 0 and dumps nothing; a
     // page that did not finish is asked for again, twice at most.
     testing::ProgramResult result;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        result = run_program(kChromium, arguments, "", folder.path(), 120);
+        result = run_program(chromium_path, arguments, "", folder.path(), 120);
         if (result.out.find("<body data-state=\"ready\"") != std::string::npos) break;
     }
     EXPECT_EQ(result.status, 0) << result.err;
@@ -187,7 +187,7 @@ TEST_P(page_key_set, public_key_is_the_command_lines) {
 
     ScratchFolder folder;
     const auto shown = run_program(
-        kProgram,
+        program_path,
         {"show", "-g", std::to_string(groups), "--phrase-file", g_path(groups, "phrase").string(),
          "--format", "svg", "public_key_K", "-o", (folder / "K.svg").string()},
         "", folder.path());
@@ -223,7 +223,7 @@ TEST(page_worked_block, vectors_and_steps_are_the_reports) {
         if (!c.block.empty()) {
             arguments.insert(arguments.end(), {"--block", c.block});
         }
-        const auto made = run_program(kProgram, arguments, "", folder.path());
+        const auto made = run_program(program_path, arguments, "", folder.path());
         ASSERT_EQ(made.status, 0) << made.err;
         const std::string report = read_file(folder / "report.html");
         const std::string dom =
@@ -292,7 +292,7 @@ TEST(page_files, page_made_files_are_the_command_lines) {
         EXPECT_EQ(framed,
                   g_file(groups, "v" + std::to_string(int{framed_format_version}) + ".tbr"));
         ScratchFolder folder;
-        const auto made = run_program(kProgram,
+        const auto made = run_program(program_path,
                                       {"encrypt", "-g", std::to_string(groups), "--phrase-file",
                                        g_path(groups, "phrase").string(), "-o", "out.tbr",
                                        testing::vector_path("sample.plain").string()},
@@ -309,7 +309,7 @@ TEST(page_files, page_made_files_are_the_command_lines) {
     testing::write_file(folder / "phrase", "a text\n");
     testing::write_file(folder / "text", text);
     const auto made = run_program(
-        kProgram, {"encrypt", "-g", "3", "--phrase-file", "phrase", "-o", "out.tbr", "text"}, "",
+        program_path, {"encrypt", "-g", "3", "--phrase-file", "phrase", "-o", "out.tbr", "text"}, "",
         folder.path());
     ASSERT_EQ(made.status, 0) << made.err;
     EXPECT_EQ(hooked_download(dom, "encrypted-link"), read_file(folder / "out.tbr"));
@@ -367,7 +367,7 @@ TEST_P(page_attack, staircase_and_recovered_block) {
 
     ScratchFolder folder;
     const auto shown = run_program(
-        kProgram,
+        program_path,
         {"show", "-g", std::to_string(groups), "--phrase-file", g_path(groups, "phrase").string(),
          "--format", "svg", "attack_view_of_public_key_K", "-o", "view.svg"},
         "", folder.path());
