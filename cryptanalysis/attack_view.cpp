@@ -24,6 +24,7 @@ AttackTrace trace_attack(const PeelingChain& chain, const BitMatrix& encrypted_t
     AttackTrace trace;
     std::vector<BitMatrixType> r(encrypted_text.bm, encrypted_text.bm + W);
     xor_words(r.data(), chain.base(), W);
+    chain.clear_padding(r.data());
     trace.coordinates = std::make_unique<BitMatrix>(1, L);
     chain.coordinates_of(r.data(), trace.coordinates->bm);
     BitMatrix y(1, L);

@@ -184,5 +184,23 @@ TEST(peeling_chain_test, keys_without_the_structure_are_refused) {
     EXPECT_FALSE(PeelingChain::find(*D->public_key_K));
 }
 
+TEST(peeling_chain_test, padding_bits_of_a_key_file_change_nothing) {
+    // At 1, 3 and 5 groups each row's last word has 8 padding bits; a key file may hold
+    // anything there, and the ciphertext then carries their XOR.
+    for (int g : {1, 3, 5}) {
+        const std::unique_ptr<BitMatrix> K = public_key_of_vector(g);
+        for (int16_t r = 0; r < K->number_of_rows; ++r) {
+            K->bm[(r + 1) * K->row_width - 1] |= static_cast<BitMatrixType>(0x100u << (r % 8));
+        }
+        const std::optional<PeelingChain> chain = PeelingChain::find(*K);
+        ASSERT_TRUE(chain) << g;
+        std::string plain;
+        for (const std::string& block : blocks_of(g_file(g, "cipher"), 3 * g)) {
+            plain += recovered(*chain, block);
+        }
+        EXPECT_EQ(plain, g_file(g, "decrypted")) << g;
+    }
+}
+
 }  // namespace
 }  // namespace tembris
