@@ -299,6 +299,14 @@ TEST(page_files, page_made_files_are_the_command_lines) {
                                       "", folder.path());
         ASSERT_EQ(made.status, 0) << made.err;
         EXPECT_EQ(framed, read_file(folder / "out.tbr"));
+        // And tembris decrypt gives the plaintext back from the page's file.
+        testing::write_file(folder / "page.tbr", framed);
+        const auto back = run_program(kProgram,
+                                      {"decrypt", "-g", std::to_string(groups), "--phrase-file",
+                                       g_path(groups, "phrase").string(), "-o", "back", "page.tbr"},
+                                      "", folder.path());
+        ASSERT_EQ(back.status, 0) << back.err;
+        EXPECT_EQ(read_file(folder / "back"), sample);
         EXPECT_EQ(hooked_download(dom, "attacked-link"), sample);
     }
     // A text typed in the page is its UTF-8 bytes, as a file holding them.
