@@ -301,7 +301,7 @@ TEST(page_files, page_made_files_are_the_command_lines) {
         EXPECT_EQ(framed, read_file(folder / "out.tbr"));
         // And tembris decrypt gives the plaintext back from the page's file.
         testing::write_file(folder / "page.tbr", framed);
-        const auto back = run_program(kProgram,
+        const auto back = run_program(program_path,
                                       {"decrypt", "-g", std::to_string(groups), "--phrase-file",
                                        g_path(groups, "phrase").string(), "-o", "back", "page.tbr"},
                                       "", folder.path());
@@ -317,8 +317,8 @@ TEST(page_files, page_made_files_are_the_command_lines) {
     testing::write_file(folder / "phrase", "a text\n");
     testing::write_file(folder / "text", text);
     const auto made = run_program(
-        program_path, {"encrypt", "-g", "3", "--phrase-file", "phrase", "-o", "out.tbr", "text"}, "",
-        folder.path());
+        program_path, {"encrypt", "-g", "3", "--phrase-file", "phrase", "-o", "out.tbr", "text"},
+        "", folder.path());
     ASSERT_EQ(made.status, 0) << made.err;
     EXPECT_EQ(hooked_download(dom, "encrypted-link"), read_file(folder / "out.tbr"));
 }
