@@ -10,6 +10,7 @@
 
 #include "blockio/framed_format.h"
 #include "cipher/fast_decryption.h"
+#include "cipher/group_count.h"
 #include "cipher/fast_encryption.h"
 #include "cli/block_pumps.h"
 #include "cli/failures.h"
@@ -79,7 +80,7 @@ Reading decrypt(const KeySet& keys, const std::vector<uint8_t>& file, size_t buf
     MemorySink sink;
     Reading reading;
     try {
-        reading.framed = read_framed_header(input, keys.C->unpadded_length / 24);
+        reading.framed = read_framed_header(input, keys.C->unpadded_length / bits_per_group);
         if (reading.framed) {
             decrypt_framed(*keys.decryptor, input, sink, quiet, buffered(buffer));
         } else {

@@ -12,6 +12,7 @@
 #include "blockio/block_by_block.h"
 #include "blockio/file_pumps.h"
 #include "cipher/crypto.h"
+#include "cipher/group_count.h"
 #include "cipher/key_set_matrices.h"
 #include "fuzz/memory_file.h"
 #include "fuzz/process_end_throws.h"
@@ -78,7 +79,7 @@ Crypto& object_for(int16_t groups) {
     static std::array<std::unique_ptr<Crypto>, 5> objects;
     std::unique_ptr<Crypto>& C = objects[static_cast<size_t>(groups - 1)];
     if (!C) {
-        C = std::make_unique<Crypto>(static_cast<int16_t>(24 * groups));
+        C = std::make_unique<Crypto>(block_length_of(groups));
     }
     return *C;
 }
@@ -167,12 +168,26 @@ void key_file_input(const uint8_t* data, size_t size) {
     MemoryFile file(data, size);
     ParsedAtEachCount as_public;
     ParsedAtEachCount as_private;
-    for (int16_t groups = 1; groups <= 5; ++groups) {
+    for (int16_t groups = fewest_groups; groups <= most_groups; ++groups) {
         // Parsing reads only the dimensions of the object's matrices.
         const Crypto& C = object_for(groups);
         as_public[static_cast<size_t>(groups - 1)] = parse_public_key(file.from_start(), C);
         as_private[static_cast<size_t>(groups - 1)] =
             parse_private_and_public_keys(file.from_start(), C);
+    }
+    // The reader that sizes its key set from the first header agrees with the parse at
+    // the group count that header describes, and makes a key set only when it is right.
+    for (const KeyFileKind kind : {KeyFileKind::public_key, KeyFileKind::private_key}) {
+        const KeySetFromFile read = read_key_set(file.from_start(), kind);
+        require((read.key_set != nullptr) == read.result.ok());
+        if (read.result.groups != 0) {
+            const ParsedAtEachCount& parsed =
+                kind == KeyFileKind::public_key ? as_public : as_private;
+            require(read.result.record.check ==
+                    parsed[static_cast<size_t>(read.result.groups - 1)].result.check);
+        } else {
+            require(!read.result.ok());
+        }
     }
     const int16_t public_refusal_read = first_word_refusal_read(as_public, size);
     const int16_t private_refusal_read = first_word_refusal_read(as_private, size);
@@ -181,7 +196,7 @@ void key_file_input(const uint8_t* data, size_t size) {
     // matrix as it was (read_checked holds the readers to that), so only an object that
     // loaded a key, and then encrypted or decrypted, needs clearing for the next input.
     static std::array<bool, counts> loaded_last_time{true, true, true, true, true};
-    for (int16_t groups = 1; groups <= 5; ++groups) {
+    for (int16_t groups = fewest_groups; groups <= most_groups; ++groups) {
         Crypto& C = object_for(groups);
         const auto at = static_cast<size_t>(groups - 1);
         if (loaded_last_time[at]) {

@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "cipher/group_count.h"
 #include "cipher/pair_mapping.h"
 #include "cryptanalysis/peeling_chain.h"
 #include "pictures/attack_section.h"
@@ -220,12 +221,13 @@ std::string worked_block_section(const Crypto& C, const WorkedBlock& worked) {
 
 std::string report_page(const Crypto& C, const WorkedBlock& worked) {
     const int16_t L = C.unpadded_length;
-    const std::string groups = std::to_string(L / 24);
+    const int count = L / bits_per_group;
+    const std::string groups = std::to_string(count);
     std::string out;
     out +=
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<title>TEMBRIS key set, " +
-        groups + (L / 24 == 1 ? " group" : " groups") + "</title>\n<style>";
+        groups + (count == 1 ? " group" : " groups") + "</title>\n<style>";
     out += style_sheet;
     out += "</style>\n</head>\n<body>\n";
     out += "<h1>TEMBRIS key set and a worked block</h1>\n";
