@@ -169,8 +169,7 @@ for ((r = 1; r <= rounds; ++r)); do
       ratios[$op]="${ratios[$op]:-} $(awk -v a="${this[$op]}" -v b="${this[openssl]}" 'BEGIN { printf "%.6f", a / b }')"
     fi
     case $op in
-      cA*) ratios[$op/decrypt]="${ratios[$op/decrypt]:-} $(awk -v a="${this[$op]}" -v b="${this[cD${op#cA}]}" 'BEGIN { printf "%.6f", a / b }')" ;;
-      c*) ratios[$op/dialogue]="${ratios[$op/dialogue]:-} $(awk -v a="${this[$op]}" -v b="${this[${op#c}]}" 'BEGIN { printf "%.6f", a / b }')" ;;
+      cE? | cD?) ratios[$op/dialogue]="${ratios[$op/dialogue]:-} $(awk -v a="${this[$op]}" -v b="${this[${op#c}]}" 'BEGIN { printf "%.6f", a / b }')" ;;
     esac
   done
   unset this

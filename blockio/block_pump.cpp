@@ -181,7 +181,8 @@ class Pipeline {
             const std::lock_guard<std::mutex> lock(mutex_);
             reading_over_ = true;
         }
-        changed_.notify_all();
+        work_ready_.notify_all();
+        write_ready_.notify_one();
         for (std::thread& thread : threads) {
             thread.join();
         }
@@ -212,14 +213,16 @@ class Pipeline {
                 }
                 stopped_ = true;
             }
-            changed_.notify_all();
+            room_.notify_all();
+            work_ready_.notify_all();
+            write_ready_.notify_all();
         }
     }
 
-    // Waits until `ready` or a stop; false on a stop.
+    // Waits on `signal` until `ready` or a stop; false on a stop.
     template <typename Ready>
-    bool wait(std::unique_lock<std::mutex>& lock, Ready ready) {
-        changed_.wait(lock, [&] { return stopped_ || ready(); });
+    bool wait(std::condition_variable& signal, std::unique_lock<std::mutex>& lock, Ready ready) {
+        signal.wait(lock, [&] { return stopped_ || ready(); });
         return !stopped_;
     }
 
@@ -229,7 +232,7 @@ class Pipeline {
             Slot* slot = nullptr;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                if (!wait(lock, [this] { return !free_.empty(); })) {
+                if (!wait(room_, lock, [this] { return !free_.empty(); })) {
                     return;
                 }
                 slot = free_.front();
@@ -238,15 +241,17 @@ class Pipeline {
             slot->buffer = PumpedBuffer{};
             slot->buffer.index = end_.buffers;
             more = fill(source_, slot->memory, capacity_, bb, slot->buffer, end_);
-            const std::lock_guard<std::mutex> lock(mutex_);
-            if (slot->buffer.count == 0) {
-                free_.push_back(slot);
-                break;
+            {
+                const std::lock_guard<std::mutex> lock(mutex_);
+                if (slot->buffer.count == 0) {
+                    free_.push_back(slot);
+                    break;
+                }
+                ++end_.buffers;
+                attach_lead(slot->buffer, options_, lead_pending_);
+                work_.push_back(slot);
             }
-            ++end_.buffers;
-            attach_lead(slot->buffer, options_, lead_pending_);
-            work_.push_back(slot);
-            changed_.notify_all();
+            work_ready_.notify_one();
         }
     }
 
@@ -255,7 +260,7 @@ class Pipeline {
             Slot* slot = nullptr;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                if (!wait(lock, [this] { return !work_.empty() || reading_over_; }) ||
+                if (!wait(work_ready_, lock, [this] { return !work_.empty() || reading_over_; }) ||
                     work_.empty()) {
                     return;
                 }
@@ -267,7 +272,7 @@ class Pipeline {
                 const std::lock_guard<std::mutex> lock(mutex_);
                 done_.push_back(slot);
             }
-            changed_.notify_all();
+            write_ready_.notify_one();
         }
     }
 
@@ -280,7 +285,7 @@ class Pipeline {
                     return std::find_if(done_.begin(), done_.end(),
                                         [next](const Slot* s) { return s->buffer.index == next; });
                 };
-                if (!wait(lock, [&] {
+                if (!wait(write_ready_, lock, [&] {
                         return found() != done_.end() || (reading_over_ && next == end_.buffers);
                     })) {
                     return;
@@ -297,7 +302,7 @@ class Pipeline {
                 const std::lock_guard<std::mutex> lock(mutex_);
                 free_.push_back(slot);
             }
-            changed_.notify_all();
+            room_.notify_one();
         }
     }
 
@@ -310,10 +315,13 @@ class Pipeline {
     std::vector<std::unique_ptr<Slot>> slots_;
 
     std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Slot*> free_;  // to be read into
-    std::deque<Slot*> work_;  // read, to be transformed
-    std::deque<Slot*> done_;  // transformed, to be written in input order
+    // Each stage waits on its own signal, so that a change wakes only who can act on it.
+    std::condition_variable room_;         // the reader: a free buffer
+    std::condition_variable work_ready_;   // the workers: a buffer to transform
+    std::condition_variable write_ready_;  // the writer: the next buffer in order
+    std::deque<Slot*> free_;               // to be read into
+    std::deque<Slot*> work_;               // read, to be transformed
+    std::deque<Slot*> done_;               // transformed, to be written in input order
     bool reading_over_ = false;
     bool stopped_ = false;
     std::exception_ptr failure_;
