@@ -37,9 +37,8 @@ constexpr std::array<KeySetMatrix, 25> matrices = {{
     {"Work_A", &Crypto::Work_A, work_space, false},
 }};
 
-constexpr std::array<BitMatrix* Crypto::*, 4> private_file = {
-    &Crypto::public_key_K, &Crypto::key_M_inverse, &Crypto::key_T_with_noise,
-    &Crypto::key_Jumble};
+constexpr std::array<BitMatrix * Crypto::*, 4> private_file = {
+    &Crypto::public_key_K, &Crypto::key_M_inverse, &Crypto::key_T_with_noise, &Crypto::key_Jumble};
 
 }  // namespace
 
@@ -54,6 +53,6 @@ const KeySetMatrix* key_set_matrix(std::string_view name) {
     return nullptr;
 }
 
-std::span<BitMatrix* Crypto::*const> private_key_file_members() { return private_file; }
+std::span<BitMatrix * Crypto::*const> private_key_file_members() { return private_file; }
 
 }  // namespace tembris

@@ -31,6 +31,6 @@ const KeySetMatrix* key_set_matrix(std::string_view name);
 
 // The four matrices of a private-key file, in file order: public_key_K, key_M_inverse,
 // key_T_with_noise, key_Jumble. The public-key file holds the first alone.
-std::span<BitMatrix* Crypto::*const> private_key_file_members();
+std::span<BitMatrix * Crypto::*const> private_key_file_members();
 
 }  // namespace tembris

@@ -62,9 +62,8 @@ void print_member(std::FILE* output, const Crypto& C, const Printout& printout) 
 
 void show_stuff(std::FILE* output, const Crypto& C) {
     for (const char* name : {"key_M", "public_key_K", "key_M_inverse", "key_T_with_noise",
-                             "key_T_to_be_jumbled", "plain_text", "expanded_text",
-                             "encrypted_text", "reverted_text", "resultant_text",
-                             "decrypted_text"}) {
+                             "key_T_to_be_jumbled", "plain_text", "expanded_text", "encrypted_text",
+                             "reverted_text", "resultant_text", "decrypted_text"}) {
         print_named(output, C, name);
     }
 }
@@ -83,9 +82,7 @@ void Crypto::print_key_I() const { print_on_standard_output(*this, "key_I"); }
 void Crypto::print_replacements_rows() const {
     print_on_standard_output(*this, "replacement_rows");
 }
-void Crypto::print_key_T_with_noise() const {
-    print_on_standard_output(*this, "key_T_with_noise");
-}
+void Crypto::print_key_T_with_noise() const { print_on_standard_output(*this, "key_T_with_noise"); }
 void Crypto::print_key_T_replaced() const { print_on_standard_output(*this, "key_T_replaced"); }
 void Crypto::print_key_T_to_be_jumbled() const {
     print_on_standard_output(*this, "key_T_to_be_jumbled");

@@ -103,8 +103,6 @@ void USE(Crypto& C) { read_key_file_named(public_key_prompt, KeyFileKind::public
 
 void HIDE(Crypto& C) { write_key_file(private_key_prompt, write_private_and_public_keys, true, C); }
 
-void RETRIEVE(Crypto& C) {
-    read_key_file_named(private_key_prompt, KeyFileKind::private_key, C);
-}
+void RETRIEVE(Crypto& C) { read_key_file_named(private_key_prompt, KeyFileKind::private_key, C); }
 
 }  // namespace tembris

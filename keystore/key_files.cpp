@@ -12,7 +12,7 @@ namespace tembris {
 
 namespace {
 
-using Members = std::span<BitMatrix* Crypto::*const>;
+using Members = std::span<BitMatrix * Crypto::*const>;
 
 Members members_of(KeyFileKind kind) {
     const Members all = private_key_file_members();
@@ -48,8 +48,8 @@ FirstHeader read_first_header(std::FILE* input) {
 }
 
 int groups_of(const FirstHeader& first) {
-    return first.whole ? groups_of_public_key_header(first.words[0], first.words[1],
-                                                     first.words[2], first.words[3])
+    return first.whole ? groups_of_public_key_header(first.words[0], first.words[1], first.words[2],
+                                                     first.words[3])
                        : 0;
 }
 

@@ -32,7 +32,7 @@ KeyFileContents parse_private_and_public_keys(std::FILE* input, const Crypto& C)
 struct KeyFileResult {
     RecordResult record;  // ok, or the first thing found wrong and where the header differs
     int groups = 0;       // the key size the first header describes: 1 to 5, or 0 for none
-    bool first_header_whole = false;    // all eight bytes of the first header were there
+    bool first_header_whole = false;       // all eight bytes of the first header were there
     bool ends_after_first_record = false;  // a private-key file that is a public-key file
     bool ok() const { return record.check == RecordCheck::ok; }
 };

@@ -89,8 +89,8 @@ RecordResult parse_record(std::FILE* input, const BitMatrix& receiver,
     const int count = read_record_header(input, header);
     RecordResult result = check_record_header(header, count, receiver);
     if (result.check == RecordCheck::ok) {
-        result.check = count < 4 ? RecordCheck::read_failed
-                                 : read_record_data(input, receiver, words);
+        result.check =
+            count < 4 ? RecordCheck::read_failed : read_record_data(input, receiver, words);
     }
     return result;
 }

@@ -41,8 +41,7 @@ constexpr Description descriptions[] = {
     {"A",
      "The secret inner invertible a \u00d7 a matrix (a = P/3). It scrambles the bit pairs that "
      "the last third of the row groups carry."},
-    {"A_inverse",
-     "The inverse of A. Decryption multiplies the collected inner vector X by it."},
+    {"A_inverse", "The inverse of A. Decryption multiplies the collected inner vector X by it."},
     {"A_expanded",
      "A spread into row groups: in group g the row for the pair (1,0) holds row 2g of A, the "
      "row for (0,1) row 2g + 1, the row for (1,1) their XOR, each tripled onto the three slots "

@@ -1,6 +1,4 @@
 // The key set's table of matrices, the group-count rule and the key set from a phrase.
-#include "cipher/key_set_matrices.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,6 +8,7 @@
 
 #include "cipher/group_count.h"
 #include "cipher/key_set_from_phrase.h"
+#include "cipher/key_set_matrices.h"
 #include "known_answers.h"
 
 namespace tembris {
@@ -18,14 +17,31 @@ namespace {
 TEST(key_set_matrices_test, every_matrix_the_object_makes_once_keys_first_in_build_order) {
     Crypto C(48);
     // Written out here, apart from the table, so that a member the table forgets shows.
-    const std::set<const BitMatrix*> made = {
-        C.public_key_K, C.key_M,          C.key_M_inverse,     C.replacement_rows,
-        C.key_T_with_noise, C.key_T_replaced, C.key_T_to_be_jumbled, C.key_Jumble,
-        C.key_I,        C.plain_text,     C.expanded_text,     C.encrypted_text,
-        C.intermediate_text, C.resultant_text, C.decrypted_text, C.reverted_text,
-        C.Work_M,       C.Work_A,         C.A,                 C.A_inverse,
-        C.B,            C.A_expanded,     C.X,                 C.X_decoded,
-        C.unpadded_plain_text};
+    const std::set<const BitMatrix*> made = {C.public_key_K,
+                                             C.key_M,
+                                             C.key_M_inverse,
+                                             C.replacement_rows,
+                                             C.key_T_with_noise,
+                                             C.key_T_replaced,
+                                             C.key_T_to_be_jumbled,
+                                             C.key_Jumble,
+                                             C.key_I,
+                                             C.plain_text,
+                                             C.expanded_text,
+                                             C.encrypted_text,
+                                             C.intermediate_text,
+                                             C.resultant_text,
+                                             C.decrypted_text,
+                                             C.reverted_text,
+                                             C.Work_M,
+                                             C.Work_A,
+                                             C.A,
+                                             C.A_inverse,
+                                             C.B,
+                                             C.A_expanded,
+                                             C.X,
+                                             C.X_decoded,
+                                             C.unpadded_plain_text};
     ASSERT_EQ(made.size(), 25u);
     std::set<const BitMatrix*> listed;
     std::set<std::string_view> names;
@@ -36,7 +52,8 @@ TEST(key_set_matrices_test, every_matrix_the_object_makes_once_keys_first_in_bui
         names.insert(m.name);
         EXPECT_EQ(key_set_matrix(m.name), &m);
         if (m.role == MatrixRole::key) {
-            EXPECT_TRUE(open.empty() && keys.size() == static_cast<size_t>(&m - key_set_matrices().data()))
+            EXPECT_TRUE(open.empty() &&
+                        keys.size() == static_cast<size_t>(&m - key_set_matrices().data()))
                 << m.name << " comes after a matrix that is no key";
             keys.push_back(m.name);
         }
@@ -46,10 +63,19 @@ TEST(key_set_matrices_test, every_matrix_the_object_makes_once_keys_first_in_bui
     }
     EXPECT_EQ(listed, made);
     EXPECT_EQ(names.size(), 25u);
-    const std::vector<std::string_view> build_order = {
-        "key_Jumble", "replacement_rows", "key_M", "key_M_inverse", "key_I",
-        "B", "A", "A_inverse", "A_expanded", "key_T_with_noise", "key_T_replaced",
-        "key_T_to_be_jumbled", "public_key_K"};
+    const std::vector<std::string_view> build_order = {"key_Jumble",
+                                                       "replacement_rows",
+                                                       "key_M",
+                                                       "key_M_inverse",
+                                                       "key_I",
+                                                       "B",
+                                                       "A",
+                                                       "A_inverse",
+                                                       "A_expanded",
+                                                       "key_T_with_noise",
+                                                       "key_T_replaced",
+                                                       "key_T_to_be_jumbled",
+                                                       "public_key_K"};
     EXPECT_EQ(keys, build_order);
     EXPECT_EQ(open, (std::vector<std::string_view>{"public_key_K", "encrypted_text"}));
     EXPECT_EQ(key_set_matrix("Work_M")->role, MatrixRole::work_space);
@@ -65,7 +91,7 @@ TEST(key_set_matrices_test, the_private_key_file_holds_four_matrices_in_file_ord
         held.push_back(C.*member);
     }
     EXPECT_EQ(held, (std::vector<const BitMatrix*>{C.public_key_K, C.key_M_inverse,
-                                                    C.key_T_with_noise, C.key_Jumble}));
+                                                   C.key_T_with_noise, C.key_Jumble}));
 }
 
 TEST(group_count_test, a_public_key_header_names_its_group_count_or_none) {
@@ -74,12 +100,11 @@ TEST(group_count_test, a_public_key_header_names_its_group_count_or_none) {
         int groups;
     };
     const Case cases[] = {
-        {48, 24, 2, 96, 1},      {96, 48, 3, 288, 2},   {144, 72, 5, 720, 3},
-        {192, 96, 6, 1152, 4},   {240, 120, 8, 1920, 5},
-        {288, 144, 9, 2592, 0},  // six groups
-        {0, 0, 0, 0, 0},         {-1, -1, -1, -1, 0},  // zero bytes; end of file
-        {48, 24, 2, 95, 0},      {48, 24, 1, 48, 0},   {24, 24, 2, 48, 0},  // key_M_inverse's
-        {36, 18, 2, 72, 0},      // columns not whole groups
+        {48, 24, 2, 96, 1},    {96, 48, 3, 288, 2},    {144, 72, 5, 720, 3},
+        {192, 96, 6, 1152, 4}, {240, 120, 8, 1920, 5}, {288, 144, 9, 2592, 0},  // six groups
+        {0, 0, 0, 0, 0},       {-1, -1, -1, -1, 0},  // zero bytes; end of file
+        {48, 24, 2, 95, 0},    {48, 24, 1, 48, 0},     {24, 24, 2, 48, 0},  // key_M_inverse's
+        {36, 18, 2, 72, 0},  // columns not whole groups
     };
     for (const Case& c : cases) {
         EXPECT_EQ(groups_of_public_key_header(c.rows, c.columns, c.row_width, c.size), c.groups)

@@ -1,7 +1,5 @@
 // Matrix records and key files: exact bytes, known answers, header refusals, and key
 // files that are cut short, tampered with, unreadable or unwritable.
-#include "keystore/key_file_dialogues.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -15,6 +13,7 @@
 #include "child_run.h"
 #include "cipher/key_set_matrices.h"
 #include "dialogue_texts.h"
+#include "keystore/key_file_dialogues.h"
 #include "known_key_sets.h"
 #include "program_run.h"
 #include "random/key_phrase_source.h"
@@ -99,8 +98,7 @@ TEST(key_files_test, key_sets_from_the_vector_phrases_write_the_known_files) {
     for (int groups = 1; groups <= 5; ++groups) {
         const auto C = keyed_from_vector(groups);
         EXPECT_EQ(written(write_public_key, *C), g_file(groups, "pub")) << groups;
-        EXPECT_EQ(written(write_private_and_public_keys, *C), g_file(groups, "priv"))
-            << groups;
+        EXPECT_EQ(written(write_private_and_public_keys, *C), g_file(groups, "priv")) << groups;
     }
 }
 
@@ -119,12 +117,11 @@ TEST(key_files_test, private_key_file_replaces_its_four_matrices_and_nothing_els
     const auto source = keyed_from_vector(2);
     const auto C = keyed(2, "a different phrase");
     const auto before = snapshot(*C);
-    ASSERT_EQ(read_bytes(read_private_and_public_keys, *C, g_file(2, "priv")),
-              RecordCheck::ok);
+    ASSERT_EQ(read_bytes(read_private_and_public_keys, *C, g_file(2, "priv")), RecordCheck::ok);
     const auto after = snapshot(*C);
     const auto expected = snapshot(*source);
-    const std::set<std::string_view> stored = {"public_key_K", "key_M_inverse",
-                                               "key_T_with_noise", "key_Jumble"};
+    const std::set<std::string_view> stored = {"public_key_K", "key_M_inverse", "key_T_with_noise",
+                                               "key_Jumble"};
     for (size_t m = 0; m < after.size(); ++m) {
         const std::string_view name = key_set_matrices()[m].name;
         EXPECT_EQ(after[m], stored.contains(name) ? expected[m] : before[m]) << name;
@@ -430,7 +427,6 @@ TEST(key_files_test, end_of_input_at_the_name_ends_the_run_with_status_1) {
     }
 }
 
-
 // The silent reader: a result in place of the dialogue's texts and statuses.
 struct SilentRead {
     KeySetFromFile read;
@@ -458,8 +454,8 @@ TEST(key_files_silent_test, key_set_of_the_size_the_first_header_describes) {
             EXPECT_EQ(silent.consumed, static_cast<long>(file.size()));
             ASSERT_NE(silent.read.key_set, nullptr);
             EXPECT_EQ(silent.read.key_set->unpadded_length, 24 * groups);
-            const auto writer = kind == KeyFileKind::public_key ? write_public_key
-                                                                : write_private_and_public_keys;
+            const auto writer =
+                kind == KeyFileKind::public_key ? write_public_key : write_private_and_public_keys;
             EXPECT_EQ(written(writer, *silent.read.key_set), file) << groups << name;
         }
     }
@@ -481,18 +477,18 @@ TEST(key_files_silent_test, refusals_are_results_and_nothing_is_written_or_ended
     using enum KeyFileKind;
     const std::vector<Case> cases = {
         {"empty", public_key, "", RecordCheck::header_differs, 0, false, false},
-        {"seven bytes", public_key, g_file(1, "pub").substr(0, 7),
-         RecordCheck::header_differs, 0, false, false},
-        {"header of no key size", public_key, std::string(8, '\0'), RecordCheck::header_differs,
-         0, true, false},
+        {"seven bytes", public_key, g_file(1, "pub").substr(0, 7), RecordCheck::header_differs, 0,
+         false, false},
+        {"header of no key size", public_key, std::string(8, '\0'), RecordCheck::header_differs, 0,
+         true, false},
         {"cut inside the data", public_key, g_file(2, "pub").substr(0, 100),
          RecordCheck::incomplete, 2, true, false},
-        {"public key read as private", private_key, g_file(3, "pub"),
-         RecordCheck::rows_differ, 3, true, true},
+        {"public key read as private", private_key, g_file(3, "pub"), RecordCheck::rows_differ, 3,
+         true, true},
         {"second record cut", private_key, g_file(1, "priv").substr(0, 300),
          RecordCheck::incomplete, 1, true, false},
-        {"jumble no permutation", private_key, bad_jumble, RecordCheck::not_a_permutation, 1,
-         true, false},
+        {"jumble no permutation", private_key, bad_jumble, RecordCheck::not_a_permutation, 1, true,
+         false},
     };
     for (const Case& c : cases) {
         const testing::ChildResult child = run_in_child([&] {
