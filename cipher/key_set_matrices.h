@@ -21,9 +21,10 @@ struct KeySetMatrix {
     bool is_public;  // public_key_K and the ciphertext block; everything else is secret
 };
 
-// The 25 matrices the object makes. The 13 keys come first, in the order key generation
-// builds them (key_Jumble ... public_key_K); then the block vectors and the work space
-// in the order the object declares them. unpadded_decrypted_text, never made, is absent.
+// The 25 matrices the object makes. The 13 keys come first: the public key, then the
+// private ones in the order `show` lists them (key_M ... B); then the block vectors and
+// the work space in the order the object declares them. unpadded_decrypted_text, never
+// made, is absent.
 std::span<const KeySetMatrix> key_set_matrices();
 
 // The entry of that name, or null when the object holds no matrix so named.

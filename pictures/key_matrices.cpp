@@ -60,23 +60,13 @@ constexpr Description descriptions[] = {
      "XORs one row of every row group, chosen by the block's bit pairs."},
 };
 
-std::string_view description_of(std::string_view name) {
-    for (const Description& d : descriptions) {
-        if (d.name == name) {
-            return d.role;
-        }
-    }
-    return {};
-}
-
-// The key matrices of the key set's table, in its order, each with its description.
+// The key set's key matrices, each with its description, in the order key generation
+// builds them: the order in which the pictures explain them.
 const std::vector<KeyMatrix>& table() {
     static const std::vector<KeyMatrix> keys = [] {
         std::vector<KeyMatrix> made;
-        for (const KeySetMatrix& m : key_set_matrices()) {
-            if (m.role == MatrixRole::key) {
-                made.push_back({m.name, m.member, description_of(m.name)});
-            }
+        for (const Description& d : descriptions) {
+            made.push_back({d.name, key_set_matrix(d.name)->member, d.role});
         }
         return made;
     }();

@@ -14,7 +14,7 @@
 namespace tembris {
 namespace {
 
-TEST(key_set_matrices_test, every_matrix_the_object_makes_once_keys_first_in_build_order) {
+TEST(key_set_matrices_test, every_matrix_the_object_makes_once_keys_first_public_key_first) {
     Crypto C(48);
     // Written out here, apart from the table, so that a member the table forgets shows.
     const std::set<const BitMatrix*> made = {C.public_key_K,
@@ -63,20 +63,20 @@ TEST(key_set_matrices_test, every_matrix_the_object_makes_once_keys_first_in_bui
     }
     EXPECT_EQ(listed, made);
     EXPECT_EQ(names.size(), 25u);
-    const std::vector<std::string_view> build_order = {"key_Jumble",
-                                                       "replacement_rows",
-                                                       "key_M",
-                                                       "key_M_inverse",
-                                                       "key_I",
-                                                       "B",
-                                                       "A",
-                                                       "A_inverse",
-                                                       "A_expanded",
-                                                       "key_T_with_noise",
-                                                       "key_T_replaced",
-                                                       "key_T_to_be_jumbled",
-                                                       "public_key_K"};
-    EXPECT_EQ(keys, build_order);
+    const std::vector<std::string_view> listing_order = {"public_key_K",
+                                                         "key_M",
+                                                         "key_M_inverse",
+                                                         "key_I",
+                                                         "replacement_rows",
+                                                         "key_T_with_noise",
+                                                         "key_T_replaced",
+                                                         "key_T_to_be_jumbled",
+                                                         "key_Jumble",
+                                                         "A",
+                                                         "A_inverse",
+                                                         "A_expanded",
+                                                         "B"};
+    EXPECT_EQ(keys, listing_order);
     EXPECT_EQ(open, (std::vector<std::string_view>{"public_key_K", "encrypted_text"}));
     EXPECT_EQ(key_set_matrix("Work_M")->role, MatrixRole::work_space);
     EXPECT_EQ(key_set_matrix("X")->role, MatrixRole::block_vector);
