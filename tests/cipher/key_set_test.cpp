@@ -52,8 +52,7 @@ TEST(key_set_matrices_test, every_matrix_the_object_makes_once_keys_first_public
         names.insert(m.name);
         EXPECT_EQ(key_set_matrix(m.name), &m);
         if (m.role == MatrixRole::key) {
-            EXPECT_TRUE(open.empty() &&
-                        keys.size() == static_cast<size_t>(&m - key_set_matrices().data()))
+            EXPECT_EQ(keys.size(), static_cast<size_t>(&m - key_set_matrices().data()))
                 << m.name << " comes after a matrix that is no key";
             keys.push_back(m.name);
         }
