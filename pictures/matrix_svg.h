@@ -25,6 +25,9 @@ struct PictureLabel {
     // a peeling step reads.
     std::vector<int16_t> marked_rows;
     std::vector<int16_t> marked_columns;
+    // The width a of one slot, for a picture whose columns are the three slots of the
+    // triples: lines at columns a and 2a show where the slots meet. 0 draws none.
+    int16_t slot_width = 0;
     // The longer side on screen is at most this many pixels (and a bit at least 4).
     int32_t longest_side = 1200;
 };
@@ -36,13 +39,24 @@ int32_t set_bit_count(const BitMatrix& m);
 // at least 4 and at most 20.
 int32_t pixels_per_bit(const BitMatrix& m, int32_t longest_side);
 
-// The <svg> element of m: viewBox "0 0 C R" in bit units, and inside <g class="bits">
-// only <rect x="c" y="r" width="w" height="1"/> elements, one for every maximal run of
-// set bits of a row, rows top to bottom and runs left to right. Background, grid lines
-// every 24 bits, frame and the marks group lie outside that group.
+// Screen pixels of one cell of m, across and down. A matrix's cells are square
+// (pixels_per_bit). A vector's (one row) are 12 pixels tall and as wide as lets the
+// vector fit 900 pixels, a window of 1024 with room to spare (2 to 12).
+int32_t cell_width(const BitMatrix& m, int32_t longest_side);
+int32_t cell_height(const BitMatrix& m, int32_t longest_side);
+
+// The <svg> element of m, in bit units: the matrix fills 0 0 C R, and the viewBox grows
+// margins above it (and left of it, for more than one row) for the column and row numbers
+// every 24 bits. Inside <g class="bits"> only <rect x="c" y="r" width="w" height="1"/>
+// elements, one for every maximal run of set bits of a row, rows top to bottom and runs
+// left to right. Background, marks, grid lines every 24 bits, slot lines
+// (<line class="slot" x1="a" y1="0" x2="a" y2="R"/>, then 2a), frame and numbers lie
+// outside that group. The element's width and height are its size on screen; it shrinks,
+// in proportion, to a narrower container.
 std::string matrix_svg_element(const BitMatrix& m, const PictureLabel& label);
 
-// The element as a standalone SVG file: an XML declaration, the element, a line end.
+// A standalone SVG file of m: an XML declaration, the element with its caption also shown
+// as visible text above the picture, a line end.
 std::string matrix_svg_document(const BitMatrix& m, const PictureLabel& label);
 
 // Writes the standalone file to an open stream; false when a write failed.

@@ -18,13 +18,15 @@ constexpr std::string_view style_sheet =
     "body{font-family:sans-serif;background:#fff;color:#1b2a41;margin:2em;line-height:1.4}"
     "h1{font-size:1.6em}h2{margin-top:2em;border-bottom:1px solid #ccc}"
     "figure{margin:1.5em 0}figcaption{margin-bottom:.4em;max-width:60em}"
-    "svg{display:block}code{font-family:monospace}"
+    "svg{display:block;max-width:100%;height:auto}code{font-family:monospace}"
     ".warning{background:#fdecea;border-left:4px solid #c0392b;padding:.5em 1em}"
-    "table{border-collapse:collapse}td,th{border:1px solid #ddd;padding:.3em .6em;"
-    "vertical-align:top;text-align:left}td{white-space:nowrap}td svg{margin:.2em 0}";
+    "table{border-collapse:collapse;max-width:100%}td,th{border:1px solid #ddd;"
+    "padding:.3em .6em;vertical-align:top;text-align:left}td{white-space:nowrap}"
+    "td.pictures{white-space:normal;width:100%}td figure{margin:.2em 0}"
+    "td figcaption{font-size:.85em;margin:0}";
 
 // The step pictures stand two to a table cell beside the step's numbers.
-constexpr int32_t step_picture_side = 600;
+constexpr int32_t step_picture_side = 400;
 
 struct VectorRole {
     std::string_view name;
@@ -44,6 +46,9 @@ constexpr VectorRole vector_roles[] = {
     {"reverted_text",
      "encrypted_text times key_M_inverse: the XOR of one row of key_T_with_noise from every row "
      "group, the replacement rows having cancelled."},
+    {"intermediate_text",
+     "reverted_text once the peeling has XORed out one row of key_T_with_noise for every "
+     "triple: what is left holds every triple's bit of X three times, once in each slot."},
     {"X",
      "One bit per column triple, collected by the peeling: the parity of the triple, "
      "flipped."},
@@ -100,29 +105,50 @@ void append_contents(std::string& out, const WorkedBlock& worked) {
             out += ", <a href=\"#peeling\">the peeling</a>";
         }
     }
-    out += ".<br><a href=\"#attack\">The attack</a>: the same block from the public key "
-           "alone.</p></nav>\n";
+    out +=
+        ".<br><a href=\"#attack\">The attack</a>: the same block from the public key "
+        "alone.</p></nav>\n";
 }
+
+// The pictures whose columns are the three slots of the triples, a bits each.
+bool has_slots(std::string_view name) {
+    for (const std::string_view slotted : {"B", "A_expanded", "key_T_with_noise", "key_T_replaced",
+                                           "reverted_text", "intermediate_text"}) {
+        if (name == slotted) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int16_t slot_width(const Crypto& C) { return static_cast<int16_t>(C.padded_length / 3); }
 
 void append_key_set(std::string& out, const Crypto& C) {
     out +=
-        "<h2>The key set</h2>\n<p>In the order key generation builds them. Grid lines fall "
-        "every 24 bits.</p>\n";
+        "<section id=\"key_set\">\n<h2>The key set</h2>\n<p>In the order key generation builds "
+        "them. Orange grid "
+        "lines fall every 24 bits, numbered along the edges; in the matrices whose columns "
+        "are the three slots of the triples, blue lines mark where the slots meet (columns " +
+        std::to_string(slot_width(C)) + " and " + std::to_string(2 * slot_width(C)) + ").</p>\n";
     for (const KeyMatrix& k : key_matrices()) {
         PictureLabel label;
         label.name = std::string(k.name);
+        label.slot_width = has_slots(k.name) ? slot_width(C) : 0;
         append_figure(out, "data-key", k.name, *(C.*k.member), k.role, std::move(label));
     }
+    out += "</section>\n";
 }
 
 void append_peeling(std::string& out, const Crypto& C, const WorkedBlock& worked) {
     const int16_t a = static_cast<int16_t>(C.padded_length / 3);
-    out += "<h3>The peeling, triple by triple</h3>\n<p>Column triple n is the bits n, " +
-           std::to_string(a) + " + n and " + std::to_string(2 * a) +
-           " + n of intermediate_text, read after the removals of the earlier steps. The slot "
-           "that differs from the other two names the offset (none differs: offset 3), the "
-           "parity flipped is the bit of X, and row 4n + offset of key_T_with_noise is XORed "
-           "out before the next triple is read.</p>\n";
+    out +=
+        "<section id=\"peeling_steps\">\n<h3>The peeling, triple by triple</h3>\n<p>Column triple "
+        "n is the bits n, " +
+        std::to_string(a) + " + n and " + std::to_string(2 * a) +
+        " + n of intermediate_text, read after the removals of the earlier steps. The slot "
+        "that differs from the other two names the offset (none differs: offset 3), the "
+        "parity flipped is the bit of X, and row 4n + offset of key_T_with_noise is XORed "
+        "out before the next triple is read.</p>\n";
     out +=
         "<table id=\"peeling\" class=\"peeling\"><tr><th>n</th><th>bits read</th><th>offset</th>"
         "<th>pair written</th><th>X bit</th><th>row removed</th>"
@@ -141,21 +167,25 @@ void append_peeling(std::string& out, const Crypto& C, const WorkedBlock& worked
                ")</td><td>" + std::to_string(s.offset) + "</td><td>(" +
                std::to_string(first_bit_of_offset(s.offset)) + ", " +
                std::to_string(second_bit_of_offset(s.offset)) + ")</td><td>" +
-               std::to_string(s.inner_bit) + "</td><td>" + row + "</td><td>";
+               std::to_string(s.inner_bit) + "</td><td>" + row + "</td><td class=\"pictures\">";
         PictureLabel before;
         before.attribute = "data-before-step";
         before.name = n;
         before.caption = "intermediate_text as step " + n + " reads it";
         before.marked_columns = {s.triple, static_cast<int16_t>(a + s.triple),
                                  static_cast<int16_t>(2 * a + s.triple)};
+        before.slot_width = a;
         before.longest_side = step_picture_side;
-        out += matrix_svg_element(*s.before, before);
+        out += "<figure><figcaption>" + before.caption + ", triple " + n + " marked</figcaption>" +
+               matrix_svg_element(*s.before, before) + "</figure>";
         PictureLabel removed;
         removed.attribute = "data-removed-row";
         removed.name = row;
         removed.caption = "row " + row + " of key_T_with_noise";
+        removed.slot_width = a;
         removed.longest_side = step_picture_side;
-        out += matrix_svg_element(*s.removed, removed);
+        out += "<figure><figcaption>" + removed.caption + ", XORed out</figcaption>" +
+               matrix_svg_element(*s.removed, removed) + "</figure>";
         out += "</td></tr>\n";
     }
     out += "</table>\n";
@@ -164,13 +194,15 @@ void append_peeling(std::string& out, const Crypto& C, const WorkedBlock& worked
             "<p class=\"warning\">The steps above do not leave what decrypt() left in "
             "intermediate_text and X.</p>\n";
     }
+    out += "</section>\n";
 }
 
 void append_worked_block(std::string& out, const Crypto& C, const WorkedBlock& worked) {
-    out += "<h2>A worked block</h2>\n<p>The block <code data-block=\"" + block_hex(worked.block()) +
-           "\">" + block_hex(worked.block()) +
-           "</code> (hex, byte 0 first) through encrypt() and decrypt(), each vector as the "
-           "block operation left it.</p>\n";
+    out +=
+        "<section id=\"worked_block\">\n<h2>A worked block</h2>\n<p>The block <code data-block=\"" +
+        block_hex(worked.block()) + "\">" + block_hex(worked.block()) +
+        "</code> (hex, byte 0 first) through encrypt() and decrypt(), each vector as the "
+        "block operation left it.</p>\n";
     for (const TracedVector& v : worked.vectors()) {
         std::string_view role;
         for (const VectorRole& r : vector_roles) {
@@ -181,6 +213,7 @@ void append_worked_block(std::string& out, const Crypto& C, const WorkedBlock& w
         PictureLabel label;
         label.attribute = "data-vector";
         label.name = v.name;
+        label.slot_width = has_slots(v.name) ? slot_width(C) : 0;
         append_figure(out, "data-traced", v.name, *v.bits, role, std::move(label));
         if (v.name == "encrypted_text") {
             PictureLabel selection;
@@ -201,6 +234,7 @@ void append_worked_block(std::string& out, const Crypto& C, const WorkedBlock& w
             append_peeling(out, C, worked);
         }
     }
+    out += "</section>\n";
 }
 
 }  // namespace

@@ -68,11 +68,21 @@ std::vector<Picture> read_pictures(const std::string& text) {
             p.attributes[(*it)[1]] = (*it)[2];
         }
         p.body = text.substr(tag_end + 1, close - tag_end - 1);
+        // The matrix fills 0 0 C R of the viewBox, which may hold margins around it (for
+        // the numbers along the edges): the shape is taken only when the box holds it.
         std::smatch box;
         const std::string view_box = p.attributes["viewBox"];
-        if (std::regex_match(view_box, box, std::regex(R"re(0 0 (\d+) (\d+))re"))) {
-            p.columns = std::stoi(box[1]);
-            p.rows = std::stoi(box[2]);
+        if (std::regex_match(view_box, box, std::regex(R"re((-?\d+) (-?\d+) (\d+) (\d+))re")) &&
+            p.attributes.count("data-rows") && p.attributes.count("data-columns")) {
+            const int left = -std::stoi(box[1]);
+            const int top = -std::stoi(box[2]);
+            const int columns = std::stoi(p.attributes["data-columns"]);
+            const int rows = std::stoi(p.attributes["data-rows"]);
+            if (left >= 0 && top >= 0 && std::stoi(box[3]) >= left + columns &&
+                std::stoi(box[4]) >= top + rows) {
+                p.columns = columns;
+                p.rows = rows;
+            }
         }
         p.bits = runs_in(group_contents(p.body, "bits", &p.bits_groups), &p.bits_other);
         p.marks = runs_in(group_contents(p.body, "marks", nullptr), nullptr);

@@ -20,7 +20,7 @@ struct Run {
 
 struct Picture {
     std::map<std::string, std::string> attributes;  // of the root <svg>
-    int rows = 0;                                   // from the viewBox "0 0 C R"
+    int rows = 0;  // data-rows and data-columns, when the viewBox holds 0 0 C R
     int columns = 0;
     int bits_groups = 0;     // how many <g class="bits"> the picture has (one)
     std::vector<Run> bits;   // the rects of <g class="bits">, in order

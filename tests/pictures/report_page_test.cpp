@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 #include <string>
@@ -202,6 +203,61 @@ TEST_P(report_page_test, peeling_table_reads_step_by_step) {
     EXPECT_EQ(steps, a);
     EXPECT_EQ(words_of(*before), words_of(*matrix_of(only("data-vector", "intermediate_text"))));
     EXPECT_EQ(words_of(*before), words_of(*C->intermediate_text));
+}
+
+// Every picture stands in a figure whose caption comes first and says something; a
+// picture without words beside it is a puzzle.
+TEST_P(report_page_test, every_picture_has_a_caption) {
+    size_t figures = 0;
+    for (size_t at = page.find("<svg "); at != std::string::npos; at = page.find("<svg ", at + 1)) {
+        const size_t figure = page.rfind("<figure", at);
+        ASSERT_NE(figure, std::string::npos);
+        EXPECT_EQ(page.find("</figure>", figure), page.find("</figure>", at))
+            << "picture outside a figure: " << page.substr(at, 120);
+        const size_t caption = page.find("<figcaption>", figure);
+        const size_t caption_end = page.find("</figcaption>", figure);
+        ASSERT_LT(caption_end, at) << page.substr(figure, 200);
+        const std::string text = std::regex_replace(
+            page.substr(caption + 12, caption_end - caption - 12), std::regex("<[^>]*>"), "");
+        EXPECT_GE(std::count(text.begin(), text.end(), ' '), 2) << "caption '" << text << "'";
+        ++figures;
+    }
+    EXPECT_EQ(figures, pictures.size());
+    // The vector that the peeling leaves says what it holds.
+    const size_t intermediate = page.find("<figure id=\"intermediate_text\"");
+    ASSERT_NE(intermediate, std::string::npos);
+    EXPECT_NE(page.find("three times", intermediate), std::string::npos);
+}
+
+// The pictures whose columns are the three slots of the triples show where the slots meet,
+// at a and 2a, and the others show no such lines.
+TEST_P(report_page_test, slot_lines_at_a_and_2a_in_the_slot_pictures_alone) {
+    const int a = C->padded_length / 3;
+    const std::set<std::string> slotted = {"B",
+                                           "A_expanded",
+                                           "key_T_with_noise",
+                                           "key_T_replaced",
+                                           "reverted_text",
+                                           "intermediate_text"};
+    for (const Picture& p : pictures) {
+        std::string name;
+        for (const char* attribute : {"data-matrix", "data-vector"}) {
+            if (p.attributes.count(attribute)) name = p.attributes.at(attribute);
+        }
+        const bool is_step =
+            p.attributes.count("data-before-step") || p.attributes.count("data-removed-row");
+        const std::string lines =
+            "<line class=\"slot\" x1=\"" + std::to_string(a) + "\" y1=\"0\" x2=\"" +
+            std::to_string(a) + "\" y2=\"" + std::to_string(p.rows) +
+            "\"/><line class=\"slot\" x1=\"" + std::to_string(2 * a) + "\" y1=\"0\" x2=\"" +
+            std::to_string(2 * a) + "\" y2=\"" + std::to_string(p.rows) + "\"/>";
+        const bool expected =
+            (slotted.count(name) && !p.attributes.count("data-selection")) || is_step;
+        EXPECT_EQ(p.body.find(lines) != std::string::npos, expected) << name;
+        if (!expected) {
+            EXPECT_EQ(p.body.find("class=\"slot\""), std::string::npos) << name;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(group_counts, report_page_test, ::testing::Range(1, 6));
