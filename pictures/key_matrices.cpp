@@ -86,4 +86,14 @@ const BitMatrix* key_matrix(const Crypto& C, std::string_view name) {
     return nullptr;
 }
 
+int16_t triple_slot_width(const Crypto& C, std::string_view name) {
+    for (const std::string_view slotted : {"B", "A_expanded", "key_T_with_noise", "key_T_replaced",
+                                           "reverted_text", "intermediate_text"}) {
+        if (name == slotted) {
+            return static_cast<int16_t>(C.padded_length / 3);
+        }
+    }
+    return 0;
+}
+
 }  // namespace tembris

@@ -22,4 +22,9 @@ std::span<const KeyMatrix> key_matrices();
 // The key matrix of that name in C, or null when no key matrix is so named.
 const BitMatrix* key_matrix(const Crypto& C, std::string_view name);
 
+// The width a of one slot when the columns of the matrix or vector of that name are the
+// three slots of the triples (B, A_expanded, key_T_with_noise, key_T_replaced,
+// reverted_text, intermediate_text): P / 3. 0 for every other name.
+int16_t triple_slot_width(const Crypto& C, std::string_view name);
+
 }  // namespace tembris

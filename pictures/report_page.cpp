@@ -110,17 +110,6 @@ void append_contents(std::string& out, const WorkedBlock& worked) {
         "alone.</p></nav>\n";
 }
 
-// The pictures whose columns are the three slots of the triples, a bits each.
-bool has_slots(std::string_view name) {
-    for (const std::string_view slotted : {"B", "A_expanded", "key_T_with_noise", "key_T_replaced",
-                                           "reverted_text", "intermediate_text"}) {
-        if (name == slotted) {
-            return true;
-        }
-    }
-    return false;
-}
-
 int16_t slot_width(const Crypto& C) { return static_cast<int16_t>(C.padded_length / 3); }
 
 void append_key_set(std::string& out, const Crypto& C) {
@@ -133,7 +122,7 @@ void append_key_set(std::string& out, const Crypto& C) {
     for (const KeyMatrix& k : key_matrices()) {
         PictureLabel label;
         label.name = std::string(k.name);
-        label.slot_width = has_slots(k.name) ? slot_width(C) : 0;
+        label.slot_width = triple_slot_width(C, k.name);
         append_figure(out, "data-key", k.name, *(C.*k.member), k.role, std::move(label));
     }
     out += "</section>\n";
@@ -213,7 +202,7 @@ void append_worked_block(std::string& out, const Crypto& C, const WorkedBlock& w
         PictureLabel label;
         label.attribute = "data-vector";
         label.name = v.name;
-        label.slot_width = has_slots(v.name) ? slot_width(C) : 0;
+        label.slot_width = triple_slot_width(C, v.name);
         append_figure(out, "data-traced", v.name, *v.bits, role, std::move(label));
         if (v.name == "encrypted_text") {
             PictureLabel selection;

@@ -8,9 +8,9 @@ foreach(topic matrix_svg worked_block report_page)
     tembris_pictures picture_test_support cipher_test_fixtures)
 endforeach()
 
-# The page in headless Chromium; the screenshot is decoded with zlib.
-find_package(ZLIB REQUIRED)
-add_tembris_test(browser_test ${CMAKE_CURRENT_LIST_DIR}/browser_test.cpp ZLIB::ZLIB)
+# The page in headless Chromium; the screenshot is decoded with libpng.
+find_package(PNG REQUIRED)
+add_tembris_test(browser_test ${CMAKE_CURRENT_LIST_DIR}/browser_test.cpp PNG::PNG)
 target_compile_definitions(browser_test PRIVATE TEMBRIS_BIN="$<TARGET_FILE:tembris>")
 add_dependencies(browser_test tembris)
 
