@@ -112,9 +112,10 @@ Layout layout_of(const std::filesystem::path& page, int width, const ScratchFold
         "p.id='layout';p.textContent=t;document.body.appendChild(p);</script>";
     copy.insert(copy.rfind("</body>"), script);
     testing::write_file(folder / "measured.html", copy);
-    const auto result = run_program(
-        chromium_path, chromium_arguments(folder, width, 900, "--dump-dom", folder / "measured.html"),
-        "", folder.path(), 120);
+    const auto result =
+        run_program(chromium_path,
+                    chromium_arguments(folder, width, 900, "--dump-dom", folder / "measured.html"),
+                    "", folder.path(), 120);
     EXPECT_EQ(result.status, 0) << result.err;
     Layout layout;
     const size_t start = result.out.find("<pre id=\"layout\">");
