@@ -1,6 +1,8 @@
 // The block-by-block reference runs of E and D.
 #include "blockio/block_by_block.h"
 
+#include "blockio/block_transfer.h"
+
 namespace tembris {
 
 namespace {
@@ -30,14 +32,14 @@ PumpResult run_blocks(std::FILE* input, std::FILE* output, Read read, Transform 
 
 PumpResult encrypt_block_by_block(Crypto& C, std::FILE* input, std::FILE* output) {
     return run_blocks(
-        input, output, [&C](std::FILE* in) { return C.read_block_of_plain_text(in); },
-        [&C] { C.encrypt(); }, [&C](std::FILE* out) { C.write_block_of_encrypted_text(out); });
+        input, output, [&C](std::FILE* in) { return read_block_of_plain_text(C, in); },
+        [&C] { C.encrypt(); }, [&C](std::FILE* out) { write_block_of_encrypted_text(C, out); });
 }
 
 PumpResult decrypt_block_by_block(Crypto& C, std::FILE* input, std::FILE* output) {
     return run_blocks(
-        input, output, [&C](std::FILE* in) { return C.read_block_of_encrypted_text(in); },
-        [&C] { C.decrypt(); }, [&C](std::FILE* out) { C.write_block_of_decrypted_text(out); });
+        input, output, [&C](std::FILE* in) { return read_block_of_encrypted_text(C, in); },
+        [&C] { C.decrypt(); }, [&C](std::FILE* out) { write_block_of_decrypted_text(C, out); });
 }
 
 }  // namespace tembris

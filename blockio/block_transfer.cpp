@@ -1,4 +1,6 @@
 // Block transfer: one block of L/8 bytes between a byte file and a 1 x L vector.
+#include "blockio/block_transfer.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <vector>
@@ -76,20 +78,37 @@ void write_block(std::FILE* output, const BitMatrix& vector, const TransferTexts
 
 }  // namespace
 
+int16_t read_block_of_plain_text(Crypto& C, std::FILE* input) {
+    return read_block(input, *C.unpadded_plain_text, read_plain_texts);
+}
+
+int16_t read_block_of_encrypted_text(Crypto& C, std::FILE* input) {
+    return read_block(input, *C.encrypted_text, read_encrypted_texts);
+}
+
+void write_block_of_decrypted_text(const Crypto& C, std::FILE* output) {
+    write_block(output, *C.decrypted_text, write_decrypted_texts);
+}
+
+void write_block_of_encrypted_text(const Crypto& C, std::FILE* output) {
+    write_block(output, *C.encrypted_text, write_encrypted_texts);
+}
+
+// The object's own operations, for the dialogue and the Parts' callers.
 int16_t Crypto::read_block_of_plain_text(std::FILE* input) {
-    return read_block(input, *unpadded_plain_text, read_plain_texts);
+    return tembris::read_block_of_plain_text(*this, input);
 }
 
 int16_t Crypto::read_block_of_encrypted_text(std::FILE* input) {
-    return read_block(input, *encrypted_text, read_encrypted_texts);
+    return tembris::read_block_of_encrypted_text(*this, input);
 }
 
 void Crypto::write_block_of_decrypted_text(std::FILE* output) const {
-    write_block(output, *decrypted_text, write_decrypted_texts);
+    tembris::write_block_of_decrypted_text(*this, output);
 }
 
 void Crypto::write_block_of_encrypted_text(std::FILE* output) const {
-    write_block(output, *encrypted_text, write_encrypted_texts);
+    tembris::write_block_of_encrypted_text(*this, output);
 }
 
 }  // namespace tembris

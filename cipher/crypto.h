@@ -55,7 +55,11 @@ class Crypto {
     void get_encrypted_text(BitMatrix& V) const;
     void get_decrypted_text(BitMatrix& V) const;
 
-    // Block transfer between byte files and the vectors: defined in blockio/block_transfer.cpp.
+    // Block transfer between byte files and the vectors, and the menu's file commands E
+    // and D below: declared here for the dialogue and the Parts' callers, defined by the
+    // block layer and the console as thin wrappers over their own free functions
+    // (blockio/block_transfer.h, console/file_commands.h), which the pump calls. Only
+    // programs that link those layers call them.
     int16_t read_block_of_plain_text(std::FILE* input);
     int16_t read_block_of_encrypted_text(std::FILE* input);
     void write_block_of_decrypted_text(std::FILE* output) const;
@@ -74,7 +78,7 @@ class Crypto {
     void generate_keys(RandomSource specified_rand);
     void GENERATE();
 
-    // The menu's file commands E and D: defined in the console, console/file_commands.cpp.
+    // The menu's file commands E and D (see the block transfer above).
     void ENCRYPT();
     void DECRYPT();
 

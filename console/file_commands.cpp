@@ -1,4 +1,6 @@
 // The file commands E and D: prompts, opening and reporting, then the block pump.
+#include "console/file_commands.h"
+
 #include <string>
 
 #include "blockio/engine_supply.h"
@@ -66,16 +68,20 @@ void run_file_command(Crypto& C, const FileCommandTexts& texts, FilePump pump) {
 
 // The tables are built from the keys in force when the command starts, so a key loaded
 // with U just before is the one used.
-void Crypto::ENCRYPT() {
-    run_file_command(*this, encrypt_texts, [](Crypto& C, std::FILE* in, std::FILE* out) {
-        return pump_encryption(C, in, out, engine_supply().dialogue_buffer_bytes);
+void encrypt_file_command(Crypto& C) {
+    run_file_command(C, encrypt_texts, [](Crypto& K, std::FILE* in, std::FILE* out) {
+        return pump_encryption(K, in, out, engine_supply().dialogue_buffer_bytes);
     });
 }
 
-void Crypto::DECRYPT() {
-    run_file_command(*this, decrypt_texts, [](Crypto& C, std::FILE* in, std::FILE* out) {
-        return pump_decryption(C, in, out, engine_supply().dialogue_buffer_bytes);
+void decrypt_file_command(Crypto& C) {
+    run_file_command(C, decrypt_texts, [](Crypto& K, std::FILE* in, std::FILE* out) {
+        return pump_decryption(K, in, out, engine_supply().dialogue_buffer_bytes);
     });
 }
+
+void Crypto::ENCRYPT() { encrypt_file_command(*this); }
+
+void Crypto::DECRYPT() { decrypt_file_command(*this); }
 
 }  // namespace tembris
