@@ -1,4 +1,6 @@
 // The inspection printouts: each label, the member under it, and the order of command L.
+#include "console/printouts.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -116,6 +118,57 @@ TEST(printouts_test, show_stuff_prints_keys_then_vectors_in_order) {
         ++marker;
     }
     EXPECT_EQ(captured(&Crypto::show_stuff, C), expected);
+}
+
+// What a free printout wrote on a stream of its own, and what reached standard output.
+struct OnStream {
+    std::string written;
+    std::string on_standard_output;
+};
+
+template <typename Print>
+OnStream on_a_stream(Print print) {
+    std::FILE* stream = std::tmpfile();
+    ::testing::internal::CaptureStdout();
+    print(stream);
+    std::fflush(stdout);
+    OnStream result;
+    result.on_standard_output = ::testing::internal::GetCapturedStdout();
+    std::rewind(stream);
+    for (int c = std::getc(stream); c != EOF; c = std::getc(stream)) {
+        result.written.push_back(static_cast<char>(c));
+    }
+    std::fclose(stream);
+    return result;
+}
+
+// The command line writes the printouts to its output file: the same bytes the members
+// write on standard output, and none of them there.
+TEST(printouts_test, a_printout_on_a_given_stream_is_the_members_text_and_nothing_else) {
+    Crypto C(48);
+    tembris::srand(11);
+    C.generate_keys(tembris::rand);
+    C.plain_text->set_matrix_bit(0, 5);
+    ASSERT_EQ(printouts().size(), std::size(every_printout));
+    for (const Printout& p : every_printout) {
+        const tembris::Printout* free_printout = nullptr;
+        for (const tembris::Printout& f : printouts()) {
+            if (f.member == p.member) {
+                free_printout = &f;
+            }
+        }
+        ASSERT_NE(free_printout, nullptr) << p.label;
+        EXPECT_EQ(printout_of(free_printout->name), free_printout);
+        const OnStream out =
+            on_a_stream([&](std::FILE* stream) { print_member(stream, C, *free_printout); });
+        EXPECT_EQ(out.written, captured(p.print, C)) << p.label;
+        EXPECT_EQ(out.on_standard_output, "") << p.label;
+    }
+    const OnStream look = on_a_stream([&](std::FILE* stream) { show_stuff(stream, C); });
+    EXPECT_EQ(look.written, captured(&Crypto::show_stuff, C));
+    EXPECT_EQ(look.on_standard_output, "");
+    EXPECT_EQ(printout_of("Work_M"), nullptr);
+    EXPECT_EQ(printout_of("unpadded_decrypted_text"), nullptr);
 }
 
 TEST(printouts_test, key_I_after_key_generation_is_the_identity) {
