@@ -1,10 +1,10 @@
-// Public-key files from bytes: the header names the group count, the record the key.
+// Public-key files from bytes, read by the key files' silent reader.
 #include "web/public_key_loading.h"
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
-#include "cipher/group_count.h"
 #include "keystore/key_files.h"
 
 namespace tembris {
@@ -12,10 +12,6 @@ namespace tembris {
 namespace {
 
 constexpr size_t header_bytes = 8;
-
-int header_word(const uint8_t* bytes, size_t i) {
-    return static_cast<int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-}
 
 }  // namespace
 
@@ -26,13 +22,6 @@ LoadedPublicKey load_public_key(const std::string& name, const uint8_t* bytes, s
         loaded.error = refusal + ": it is too short";
         return loaded;
     }
-    const int groups = groups_of_public_key_header(header_word(bytes, 0), header_word(bytes, 1),
-                                                   header_word(bytes, 2), header_word(bytes, 3));
-    if (groups == 0) {
-        loaded.error = refusal + ": its header describes no key of 1 to 5 groups";
-        return loaded;
-    }
-    auto keys = std::make_unique<Crypto>(block_length_of(groups));
     // fmemopen reads the caller's bytes in place and writes nothing.
     std::vector<uint8_t> copy(bytes, bytes + count);
     std::FILE* input = ::fmemopen(copy.data(), copy.size(), "rb");
@@ -40,22 +29,24 @@ LoadedPublicKey load_public_key(const std::string& name, const uint8_t* bytes, s
         loaded.error = refusal + ": it cannot be read";
         return loaded;
     }
-    const KeyFileContents contents = parse_public_key(input, *keys);
+    KeySetFromFile read = read_key_set(input, KeyFileKind::public_key);
     const bool more = std::fgetc(input) != EOF;
     std::fclose(input);
-    if (contents.result.check != RecordCheck::ok) {
-        loaded.error =
-            refusal + (contents.result.check == RecordCheck::incomplete ? ": it ends inside a key"
-                                                                        : ": it is damaged");
+    if (read.result.groups == 0) {
+        loaded.error = refusal + ": its header describes no key of 1 to 5 groups";
+        return loaded;
+    }
+    if (!read.result.ok()) {
+        loaded.error = refusal + (read.result.record.check == RecordCheck::incomplete
+                                      ? ": it ends inside a key"
+                                      : ": it is damaged");
         return loaded;
     }
     if (more) {
         loaded.error = refusal + ": it has bytes after its keys";
         return loaded;
     }
-    const std::vector<BitMatrixType>& words = contents.records[0];
-    std::copy(words.begin(), words.end(), keys->public_key_K->bm);
-    loaded.keys = std::move(keys);
+    loaded.keys = std::move(read.key_set);
     return loaded;
 }
 
