@@ -48,12 +48,21 @@ TEST(cli_fuzz_harness_test, argument_seeds_give_the_programs_statuses) {
         const char* seed;
         int status;
     } cases[] = {
-        {"encrypt_phrase.txt", 0}, {"encrypt_key.txt", 0},
-        {"decrypt_framed.txt", 0}, {"decrypt_private_key.txt", 0},
-        {"decrypt_raw.txt", 0},    {"keygen.txt", 0},
-        {"show.txt", 0},           {"help.txt", 0},
-        {"version.txt", 0},        {"usage_error.txt", 2},
-        {"same_file.txt", 2},      {"attack_raw.txt", 0},
+        {"encrypt_phrase.txt", 0},
+        {"encrypt_key.txt", 0},
+        {"decrypt_framed.txt", 0},
+        {"decrypt_private_key.txt", 0},
+        {"decrypt_raw.txt", 0},
+        {"keygen.txt", 0},
+        {"show.txt", 0},
+        {"help.txt", 0},
+        {"version.txt", 0},
+        {"usage_error.txt", 2},
+        {"same_file.txt", 2},
+        {"attack_raw.txt", 0},
+        {"encrypt_jobs.txt", 0},
+        {"decrypt_jobs.txt", 0},
+        {"jobs_out_of_range.txt", 2},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run_arguments(read_file(seeds / "arguments" / c.seed)), c.status) << c.seed;
