@@ -17,6 +17,10 @@ class MemorySource : public ByteSource {
     MemorySource(const uint8_t* bytes, size_t count) : bytes_(bytes), left_(count) {}
     size_t read(uint8_t* bytes, size_t count) override {
         const size_t n = std::min(count, left_);
+        // The empty plaintext has no bytes at all: nothing to copy, and no pointer to copy from.
+        if (n == 0) {
+            return 0;
+        }
         std::memcpy(bytes, bytes_, n);
         bytes_ += n;
         left_ -= n;
