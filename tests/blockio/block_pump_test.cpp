@@ -12,6 +12,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tembris {
@@ -252,6 +253,56 @@ TEST(block_pump_test, the_hook_sees_every_buffer_once_and_writes_in_input_order)
         EXPECT_EQ(hook.tail_, 4u);
         EXPECT_EQ(hook.total_, input.size());
         EXPECT_EQ(sink.bytes(), expected(input, 6));
+    }
+}
+
+// Where each stage runs: everything on the calling thread at one job (a build without
+// threads must never start one); at more, the blocks and the writes on threads of their own.
+class WhereItRuns : public PumpHook {
+  public:
+    void before(PumpedBuffer& buffer) override {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        transformed_on_.insert(std::this_thread::get_id());
+        (void)buffer;
+    }
+    void write(const PumpedBuffer& buffer, ByteSink& sink) override {
+        written_on_.insert(std::this_thread::get_id());
+        most_threads_ = std::max(most_threads_, thread_count());
+        PumpHook::write(buffer, sink);
+    }
+
+    std::mutex mutex_;
+    std::set<std::thread::id> transformed_on_;
+    std::set<std::thread::id> written_on_;
+    size_t most_threads_ = 0;
+};
+
+TEST(block_pump_test, one_job_starts_no_thread_and_more_jobs_leave_the_caller_to_read) {
+    const Bytes input = random_bytes(60 * 40, 9);
+    pumped(input, 6, 2, 64);  // a sanitizer's own thread, if any, exists from here on
+    const size_t before = thread_count();
+    const std::set<std::thread::id> caller = {std::this_thread::get_id()};
+    for (const int jobs : job_counts) {
+        SCOPED_TRACE(std::to_string(jobs) + " jobs");
+        MemorySource source(input);
+        MemorySink sink;
+        WhereItRuns hook;
+        PumpOptions options;
+        options.jobs = jobs;
+        options.buffer_bytes = 64;
+        pump_blocks(source, Mixing(6), sink, hook, options);
+        EXPECT_EQ(sink.bytes(), expected(input, 6));
+        if (jobs == 1) {
+            EXPECT_EQ(hook.transformed_on_, caller);
+            EXPECT_EQ(hook.written_on_, caller);
+            EXPECT_EQ(hook.most_threads_, before);
+        } else {
+            EXPECT_EQ(hook.transformed_on_.count(std::this_thread::get_id()), 0u);
+            EXPECT_LE(hook.transformed_on_.size(), static_cast<size_t>(jobs));
+            EXPECT_EQ(hook.written_on_.size(), 1u);
+            EXPECT_EQ(hook.written_on_.count(std::this_thread::get_id()), 0u);
+            EXPECT_EQ(hook.most_threads_, before + static_cast<size_t>(jobs) + 1);
+        }
     }
 }
 
