@@ -171,11 +171,11 @@ std::string HelpFormatter::make_help(const CLI::App* app, std::string name,
             continue;
         }
         if (option->get_required()) {
-            // The first name and the value: "-g N".
-            std::string names = option_names(*option);
+            // The first name and the value: "-g N", "--output FILE".
+            const std::string names = option_names(*option);
             const size_t comma = names.find(", ");
             const size_t value = names.find(' ', comma == std::string::npos ? 0 : comma + 2);
-            const std::string first = names.substr(0, comma);
+            const std::string first = names.substr(0, comma == std::string::npos ? value : comma);
             usage += " " + first + (value == std::string::npos ? "" : names.substr(value));
         } else {
             optional_options = true;

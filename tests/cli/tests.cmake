@@ -4,6 +4,7 @@ find_package(ZLIB REQUIRED)
 
 add_tembris_test(framed_crc_test ${CMAKE_CURRENT_LIST_DIR}/framed_crc_test.cpp
                  tembris_cli)
+add_tembris_test(help_format_test ${CMAKE_CURRENT_LIST_DIR}/help_format_test.cpp tembris_cli)
 add_tembris_test(private_key_recovery_test
                  ${CMAKE_CURRENT_LIST_DIR}/private_key_recovery_test.cpp tembris_cli)
 
