@@ -98,8 +98,8 @@ void transform(const BlockOperation& operation, PumpHook& hook, PumpedBuffer& bu
 }
 
 // The input's last part block, completed by the hook, and a lead that found no buffer.
-void close(const BlockOperation& operation, ByteSink& sink, PumpHook& hook,
-           const PumpOptions& options, PumpEnd& end, bool lead_pending) {
+void finish_input(const BlockOperation& operation, ByteSink& sink, PumpHook& hook,
+                  const PumpOptions& options, PumpEnd& end, bool lead_pending) {
     const size_t bb = operation.block_bytes();
     hook.close(end.tail, end.total, bb);
     const size_t lead = lead_pending ? options.lead.size() : 0;
@@ -142,7 +142,7 @@ void pump_alone(ByteSource& source, const BlockOperation& operation, ByteSink& s
         transform(operation, hook, buffer);
         hook.write(buffer, sink);
     }
-    close(operation, sink, hook, options, end, lead_pending);
+    finish_input(operation, sink, hook, options, end, lead_pending);
 }
 
 // The pipeline of several jobs: a fixed set of buffers passed from the reader (the calling
@@ -172,10 +172,14 @@ class Pipeline {
     void run() {
         std::vector<std::thread> threads;
         threads.reserve(static_cast<size_t>(options_.jobs) + 1);
-        for (int i = 0; i < options_.jobs; ++i) {
-            threads.emplace_back([this] { guarded([this] { work(); }); });
-        }
-        threads.emplace_back([this] { guarded([this] { write(); }); });
+        // A thread the system refuses (too many, or none at all in this build) stops those
+        // already started, and the command fails whole like any other failure.
+        guarded([&] {
+            for (int i = 0; i < options_.jobs; ++i) {
+                threads.emplace_back([this] { guarded([this] { work(); }); });
+            }
+            threads.emplace_back([this] { guarded([this] { write(); }); });
+        });
         guarded([this] { read(); });
         {
             const std::lock_guard<std::mutex> lock(mutex_);
@@ -189,7 +193,7 @@ class Pipeline {
         if (failure_) {
             std::rethrow_exception(failure_);
         }
-        close(operation_, sink_, hook_, options_, end_, lead_pending_);
+        finish_input(operation_, sink_, hook_, options_, end_, lead_pending_);
     }
 
   private:
@@ -326,7 +330,7 @@ class Pipeline {
     bool stopped_ = false;
     std::exception_ptr failure_;
     // The reader's alone while it reads; the writer reads end_.buffers only under the lock
-    // once reading_over_ is set, and close() runs after every thread has ended.
+    // once reading_over_ is set, and finish_input() runs after every thread has ended.
     PumpEnd end_;
     bool lead_pending_;
 };
