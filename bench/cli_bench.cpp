@@ -106,8 +106,9 @@ void framed_decrypt(benchmark::State& state) {
         InputFile input(in, "framed");
         Progress quiet(false, std::nullopt);
         NullSink sink;
-        read_framed_header(input, static_cast<int>(state.range(0)));
-        decrypt_framed(s.decryptor, input, sink, quiet, jobs_of(state));
+        const HeaderFields header = read_framed_header(input);
+        decrypt_framed(s.decryptor, input, sink, quiet, static_cast<uint8_t>(header.version),
+                       jobs_of(state));
         std::fclose(in);
         benchmark::DoNotOptimize(sink.written);
     }

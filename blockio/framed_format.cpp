@@ -13,13 +13,17 @@ constexpr char magic[framed_magic_bytes + 1] = "TEMBRIS";
 constexpr size_t version_at = 7;
 constexpr size_t groups_at = 8;
 constexpr size_t crc_at = 8;
-constexpr size_t trailer_reserved_at = 12;
+constexpr size_t end_mark_at = 12;
+constexpr uint8_t end_mark[framed_end_mark_bytes] = {'T', 'E', 'N', 'D'};
+constexpr uint8_t old_end_mark[framed_end_mark_bytes] = {0, 0, 0, 0};
+
+const uint8_t* end_mark_of(uint8_t version) { return version >= 2 ? end_mark : old_end_mark; }
 }  // namespace
 
-FramedHeader build_header(int groups) {
+FramedHeader build_header(int groups, uint8_t version) {
     FramedHeader header{};
     std::memcpy(header.data(), magic, framed_magic_bytes);
-    header[version_at] = framed_format_version;
+    header[version_at] = version;
     header[groups_at] = static_cast<uint8_t>(groups);
     return header;
 }
@@ -37,8 +41,9 @@ HeaderFields parse_header(const uint8_t* bytes, size_t count) {
     fields.groups = bytes[groups_at];
     const bool reserved_zero = std::all_of(bytes + groups_at + 1, bytes + framed_header_bytes,
                                            [](uint8_t b) { return b == 0; });
-    fields.valid =
-        fields.version == framed_format_version && is_group_count(fields.groups) && reserved_zero;
+    fields.valid = fields.version >= oldest_framed_format_version &&
+                   fields.version <= framed_format_version && is_group_count(fields.groups) &&
+                   reserved_zero;
     return fields;
 }
 
@@ -47,7 +52,7 @@ size_t completion_bytes(uint64_t length, size_t block_bytes) {
     return used == 0 ? 0 : static_cast<size_t>(block_bytes - used);
 }
 
-FramedTrailer build_trailer(uint64_t length, uint32_t crc) {
+FramedTrailer build_trailer(uint64_t length, uint32_t crc, uint8_t version) {
     FramedTrailer trailer{};
     for (size_t i = 0; i < 8; ++i) {
         trailer[i] = static_cast<uint8_t>(length >> (8 * i));
@@ -55,10 +60,12 @@ FramedTrailer build_trailer(uint64_t length, uint32_t crc) {
     for (size_t i = 0; i < 4; ++i) {
         trailer[crc_at + i] = static_cast<uint8_t>(crc >> (8 * i));
     }
+    std::memcpy(trailer.data() + end_mark_at, end_mark_of(version), framed_end_mark_bytes);
     return trailer;
 }
 
-TrailerFields parse_trailer(const uint8_t* trailer, uint64_t body_bytes, size_t block_bytes) {
+TrailerFields parse_trailer(const uint8_t* trailer, uint64_t body_bytes, size_t block_bytes,
+                            uint8_t version) {
     TrailerFields fields;
     for (size_t i = 0; i < 8; ++i) {
         fields.length |= uint64_t{trailer[i]} << (8 * i);
@@ -66,11 +73,10 @@ TrailerFields parse_trailer(const uint8_t* trailer, uint64_t body_bytes, size_t 
     for (size_t i = 0; i < 4; ++i) {
         fields.crc |= uint32_t{trailer[crc_at + i]} << (8 * i);
     }
-    const bool reserved_zero =
-        std::all_of(trailer + trailer_reserved_at, trailer + framed_trailer_bytes,
-                    [](uint8_t b) { return b == 0; });
+    const bool marked =
+        std::memcmp(trailer + end_mark_at, end_mark_of(version), framed_end_mark_bytes) == 0;
     // Compared without adding to the length, which a damaged trailer may set near 2^64.
-    fields.fits = reserved_zero && body_bytes >= framed_trailer_bytes &&
+    fields.fits = marked && body_bytes >= framed_trailer_bytes &&
                   fields.length <= body_bytes - framed_trailer_bytes &&
                   body_bytes - framed_trailer_bytes - fields.length < block_bytes &&
                   body_bytes % block_bytes == 0;

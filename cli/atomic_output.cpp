@@ -13,6 +13,7 @@
 
 #include "blockio/named_file.h"
 #include "cli/failures.h"
+#include "cli/standard_descriptors.h"
 
 namespace tembris {
 
@@ -84,6 +85,10 @@ mode_t creation_mode() {
 AtomicOutput::AtomicOutput(const std::string& target, bool owner_only)
     : target_(target), display_(display_name(target, true)) {
     if (target.empty() || target == "-") {
+        if (standard_descriptor_was_closed(1)) {
+            errno = EBADF;
+            fail_with_errno("cannot write " + display_);
+        }
         standard_output_ = true;
         stream_ = stdout;
         return;
@@ -167,7 +172,7 @@ void AtomicOutput::write(const uint8_t* bytes, size_t count) {
     }
 }
 
-void AtomicOutput::commit() {
+void AtomicOutput::commit(bool replace) {
     if (standard_output_) {
         if (std::fflush(stdout) != 0) {
             fail_with_errno("cannot write " + display_);
@@ -184,7 +189,9 @@ void AtomicOutput::commit() {
         fail_with_errno("cannot write " + display_);
     }
     if (!temporary_.empty()) {
-        if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        if (!replace) {
+            place_new();
+        } else if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
             fail_with_errno("cannot replace " + display_);
         }
         forget(slot_);
@@ -192,6 +199,37 @@ void AtomicOutput::commit() {
         temporary_.clear();
     }
     committed_ = true;
+}
+
+// A hard link to the temporary file makes the target only if no file has that name,
+// however late one appeared; where links cannot be made, the name is checked just before
+// the rename.
+void AtomicOutput::place_new() {
+    if (::link(temporary_.c_str(), target_.c_str()) == 0) {
+        ::unlink(temporary_.c_str());
+        return;
+    }
+    struct stat existing {};
+    if (errno == EEXIST || ::lstat(target_.c_str(), &existing) == 0) {
+        throw WorkFailure(display_ + " exists (use --force to replace it)");
+    }
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        fail_with_errno("cannot write " + display_);
+    }
+}
+
+void refuse_existing(const std::string& target) {
+    if (target.empty() || target == "-") {
+        return;
+    }
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 &&
+        (S_ISCHR(existing.st_mode) || S_ISFIFO(existing.st_mode))) {
+        return;  // a device or a pipe is written, not replaced
+    }
+    if (::lstat(target.c_str(), &existing) == 0) {
+        throw WorkFailure(display_name(target, true) + " exists (use --force to replace it)");
+    }
 }
 
 }  // namespace tembris

@@ -38,11 +38,13 @@ class AtomicOutput : public ByteSink {
     void write(const uint8_t* bytes, size_t count) override;
     // Flushes and closes the file, then renames it over the target. No sync to disk: the
     // rename makes the output whole or absent for any end of the process, and a sync of a
-    // large output would cost more than the encryption itself.
-    void commit();
+    // large output would cost more than the encryption itself. Unless `replace`, a target
+    // that exists by then is kept and WorkFailure says so ("FILE exists ...").
+    void commit(bool replace = true);
 
   private:
     void discard();
+    void place_new();
 
     std::string target_;
     std::string display_;
@@ -52,5 +54,10 @@ class AtomicOutput : public ByteSink {
     bool committed_ = false;
     int slot_ = -1;  // where the signal cleanup knows the temporary name
 };
+
+// Throws WorkFailure "FILE exists (use --force to replace it)" when `target` names an
+// existing file that an output would replace (a device or a pipe is written, not
+// replaced; "-" is standard output).
+void refuse_existing(const std::string& target);
 
 }  // namespace tembris

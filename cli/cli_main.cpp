@@ -2,7 +2,9 @@
 #include "cli/cli_main.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <new>
 #include <string>
@@ -10,6 +12,7 @@
 #include "cli/command.h"
 #include "cli/failures.h"
 #include "cli/help_format.h"
+#include "cli/standard_descriptors.h"
 
 namespace tembris {
 
@@ -34,17 +37,22 @@ constexpr const char* program_footer =
     "\n"
     "Run 'tembris help COMMAND' for the options of a command.";
 
-// CLI11's messages are one line after "tembris: ", whatever they hold.
-std::string one_line(std::string text) {
-    for (char& c : text) {
-        if (c == '\n' || c == '\r') {
-            c = ' ';
+// Every message is one line after "tembris: ", whatever it holds: control bytes (in a
+// file name, say) are shown escaped, as \x1b, never sent to the terminal as they are.
+std::string one_line(const std::string& text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            static const char digits[] = "0123456789abcdef";
+            shown += "\\x";
+            shown += digits[byte >> 4];
+            shown += digits[byte & 15];
+        } else {
+            shown += c;
         }
     }
-    while (!text.empty() && text.back() == ' ') {
-        text.pop_back();
-    }
-    return text;
+    return shown;
 }
 
 void report(const std::string& message) {
@@ -53,23 +61,24 @@ void report(const std::string& message) {
     std::fflush(stderr);
 }
 
-void hint(const std::string& command) {
-    std::fprintf(stderr, "Run 'tembris help%s' for more.\n",
-                 command.empty() ? "" : (" " + command).c_str());
-    std::fflush(stderr);
-}
-
-// The command being parsed when the parse failed, for the hint.
-std::string selected_command(const CLI::App& app) {
-    for (const CLI::App* sub : app.get_subcommands()) {
-        return sub->get_name();
+// Help and version texts on standard output; a failure to write them is one line and
+// status 1, like any other write.
+int write_text(const std::string& text) {
+    errno = 0;
+    const bool written = std::fputs(text.c_str(), stdout) >= 0;
+    if (std::fflush(stdout) == 0 && written && !std::ferror(stdout)) {
+        return 0;
     }
-    return "";
+    const int error = errno != 0 ? errno : EIO;
+    std::clearerr(stdout);
+    report(std::string("cannot write standard output: ") + std::strerror(error));
+    return 1;
 }
 
 }  // namespace
 
 int run_command_line(int argc, const char* const* argv, const char* version) {
+    guard_standard_descriptors();
     CommandLine command_line(version);
     return command_line.run(argc, argv);
 }
@@ -86,7 +95,8 @@ CommandLine::CommandLine(const char* version)
         subcommands_.push_back(command->add_to(app_));
         names_.push_back(subcommands_.back()->get_name());
     }
-    app_.add_subcommand("help", "Shows the help of tembris, or of one command");
+    help_ = app_.add_subcommand("help", "Shows the help of tembris, or of one command");
+    help_->add_option("COMMAND", help_topic_, "The command to explain")->type_name("COMMAND");
 }
 
 int CommandLine::write_help(const std::vector<std::string>& topics) const {
@@ -95,7 +105,6 @@ int CommandLine::write_help(const std::vector<std::string>& topics) const {
         text = app_.get_formatter()->make_help(&app_, app_.get_name(), CLI::AppFormatMode::Normal);
     } else if (topics.size() > 1) {
         report("help takes one command, not " + std::to_string(topics.size()));
-        hint("");
         return 2;
     } else {
         for (size_t i = 0; i < names_.size(); ++i) {
@@ -103,18 +112,19 @@ int CommandLine::write_help(const std::vector<std::string>& topics) const {
                 text = subcommands_[i]->help(app_.get_name());
             }
         }
+        if (topics[0] == "help") {
+            text = help_->help(app_.get_name());
+        }
         if (text.empty()) {
             std::string list;
             for (const std::string& name : names_) {
                 list += (list.empty() ? "" : ", ") + name;
             }
-            report("there is no command " + topics[0] + "; the commands are " + list);
-            hint("");
+            report("there is no command " + topics[0] + "; the commands are " + list + ", help");
             return 2;
         }
     }
-    std::fputs(text.c_str(), stdout);
-    return std::fflush(stdout) == 0 ? 0 : 1;
+    return write_text(text);
 }
 
 int CommandLine::run(int argc, const char* const* argv) {
@@ -131,17 +141,13 @@ int CommandLine::run(int argc, const char* const* argv) {
     try {
         app_.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
-        std::fputs(app_.help().c_str(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return write_text(app_.help());
     } catch (const CLI::CallForAllHelp&) {
-        std::fputs(app_.help("", CLI::AppFormatMode::All).c_str(), stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return write_text(app_.help("", CLI::AppFormatMode::All));
     } catch (const CLI::CallForVersion& e) {
-        std::printf("%s\n", e.what());
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return write_text(std::string(e.what()) + "\n");
     } catch (const CLI::ParseError& e) {
         report(e.what());
-        hint(selected_command(app_));
         return 2;
     }
 
@@ -153,7 +159,6 @@ int CommandLine::run(int argc, const char* const* argv) {
             return commands_[i]->run();
         } catch (const UsageFailure& e) {
             report(e.what());
-            hint(names_[i]);
             return 2;
         } catch (const WorkFailure& e) {
             report(e.what());
@@ -170,7 +175,6 @@ int CommandLine::run(int argc, const char* const* argv) {
         }
         return list + "help";
     }());
-    hint("");
     return 2;
 }
 

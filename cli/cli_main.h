@@ -11,8 +11,8 @@
 namespace tembris {
 
 // Status 0 when the command succeeded, 1 when its work failed, 2 for a usage error.
-// Failures are one line on the error stream beginning "tembris: " (a usage error may add
-// a hint line); standard output carries nothing but the command's own output.
+// Failures are one line on the error stream beginning "tembris: "; standard output
+// carries nothing but the command's own output.
 // `version` is what --version prints after "tembris ".
 int run_command_line(int argc, const char* const* argv, const char* version);
 
@@ -30,6 +30,8 @@ class CommandLine {
     std::vector<std::unique_ptr<Command>> commands_;
     std::vector<CLI::App*> subcommands_;
     std::vector<std::string> names_;
+    CLI::App* help_ = nullptr;
+    std::string help_topic_;
 };
 
 }  // namespace tembris

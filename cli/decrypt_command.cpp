@@ -3,6 +3,7 @@
 #include "cli/decrypt_command.h"
 
 #include "blockio/engine_supply.h"
+#include "blockio/table_operations.h"
 #include "cipher/key_set_from_phrase.h"
 #include "cli/atomic_output.h"
 #include "cli/block_pumps.h"
@@ -11,6 +12,8 @@
 #include "cli/jobs_option.h"
 #include "cli/key_file_loading.h"
 #include "cli/phrase_options.h"
+#include "cli/same_file.h"
+#include "cli/value_checks.h"
 
 namespace tembris {
 
@@ -22,11 +25,11 @@ class DecryptCommand : public Command {
         CLI::App* command = app.add_subcommand(
             "decrypt",
             "Decrypts a file with a key phrase or a private-key file. The key is the key set "
-            "of a group count and key phrase, or a private-key file, which needs no phrase. A "
-            "file that starts with the framed header is read as framed (see 'tembris help "
-            "encrypt'), anything else as raw; framed, it gives back exactly the plaintext, "
-            "and a wrong key is told apart. Raw, it gives what the dialogue's D writes, the "
-            "zero bytes of the last block included. The number of threads (-j) never changes a "
+            "of a group count and key phrase, or a private-key file, which needs no phrase. "
+            "Without --raw the file must be framed (see 'tembris help encrypt'), and the group "
+            "count may be left out: the header holds it. Framed, it gives back exactly the "
+            "plaintext, and a wrong key is told apart. With --raw, it gives what the "
+            "dialogue's D writes, the zero bytes of the last block included. The number of threads (-j) never changes a "
             "byte of the output.");
         command->footer(
             "Exit status: 0 the plaintext is written, 1 the work failed (a wrong key or a "
@@ -41,20 +44,22 @@ class DecryptCommand : public Command {
         key_option_ = command
                           ->add_option("--private-key", private_key_,
                                        "Decrypt with this private-key file, no phrase")
+                          ->check(not_empty())
                           ->type_name("FILE");
         key_option_->excludes(groups_option_);
         for (CLI::Option* source : {phrase_.file_option, phrase_.fd_option, phrase_.env_option}) {
-            source->needs(groups_option_);
             key_option_->excludes(source);
         }
         command->add_flag("--raw", raw_, "Read the input as raw, whatever it starts with");
         command
             ->add_option("-o,--output", output_,
                          "Write to FILE ('-': standard output), only on success")
+            ->check(not_empty())
             ->type_name("FILE");
         command->add_flag("-q,--quiet", quiet_, "Show no progress");
         add_jobs_option(*command, jobs_);
         command->add_option("IN", input_, "The file to decrypt ('-' or none: standard input)")
+            ->check(not_empty())
             ->type_name("IN");
         return command;
     }
@@ -71,33 +76,59 @@ class DecryptCommand : public Command {
     }
 
     int run() override {
-        if (!groups_option_->count() && !key_option_->count()) {
-            throw UsageFailure("decrypt needs -g N and a key phrase, or --private-key FILE");
+        const bool by_key_file = key_option_->count() > 0;
+        if (raw_ && !by_key_file && !groups_option_->count()) {
+            throw UsageFailure("decrypt --raw needs -g N and a key phrase, or --private-key FILE");
         }
-        const bool from_stdin = input_.empty() || input_ == "-";
-        if (from_stdin && phrase_.reads_standard_input()) {
-            throw UsageFailure("standard input cannot hold both the key phrase and the input");
+        phrase_.refuse_reading_input(input_);
+        std::vector<NamedFile> files = {{"the input", input_, false},
+                                        {"the output", output_, true}};
+        if (by_key_file) {
+            files.push_back({"the private key", private_key_, false});
         }
-        refuse_same_file(input_, output_);
+        for (const NamedFile& file : phrase_.named_files()) {
+            files.push_back(file);
+        }
+        refuse_same_files(files);
+
+        // The key, and the phrase, before any byte of the input is read.
         InputFile input(input_);
         std::unique_ptr<Crypto> C;
-        if (key_option_->count()) {
+        std::string phrase;
+        if (by_key_file) {
             C = load_private_key_file(private_key_);
+        } else {
+            phrase = obtain_phrase(phrase_);
         }
-        const int groups = C ? C->unpadded_length / bits_per_group : groups_;
-        const bool framed = !raw_ && read_framed_header(input, groups);
+        HeaderFields header;
+        int groups = C ? C->unpadded_length / bits_per_group : groups_;
+        if (!raw_) {
+            header = read_framed_header(input);
+            if (C || groups_option_->count()) {
+                require_header_groups(input, header, groups);
+            }
+            groups = header.groups;
+        } else {
+            wait_for_input(input);
+        }
         if (!C) {
-            C = key_set_from_phrase(groups_, obtain_phrase(phrase_));
+            C = key_set_from_phrase(groups, phrase);
         }
         AtomicOutput output(output_, false);
         Progress progress(!quiet_, input.regular_size());
         const std::shared_ptr<const FastDecryptor> engine = engine_supply().decryptor(*C);
         PumpOptions pump;
         pump.jobs = jobs_;
-        if (framed) {
-            decrypt_framed(*engine, input, output, progress, pump);
-        } else {
+        if (raw_) {
             decrypt_raw(*engine, input, output, progress, pump);
+        } else if (by_key_file) {
+            // A private key is no phrase: a wrong one is named as what it is.
+            decrypt_framed(TableDecryption(*engine), input, output, progress,
+                           static_cast<uint8_t>(header.version), pump,
+                           input.name() + " does not decrypt under this key (wrong private key?)");
+        } else {
+            decrypt_framed(*engine, input, output, progress, static_cast<uint8_t>(header.version),
+                           pump);
         }
         progress.finish();
         output.commit();

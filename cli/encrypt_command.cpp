@@ -11,6 +11,8 @@
 #include "cli/jobs_option.h"
 #include "cli/key_file_loading.h"
 #include "cli/phrase_options.h"
+#include "cli/same_file.h"
+#include "cli/value_checks.h"
 
 namespace tembris {
 
@@ -49,6 +51,7 @@ class EncryptCommand : public Command {
         key_option_ = command
                           ->add_option("-k,--public-key", public_key_,
                                        "Encrypt with this public-key file, no phrase")
+                          ->check(not_empty())
                           ->type_name("FILE");
         key_option_->excludes(groups_option_);
         for (CLI::Option* source : {phrase_.file_option, phrase_.fd_option, phrase_.env_option}) {
@@ -59,10 +62,12 @@ class EncryptCommand : public Command {
         command
             ->add_option("-o,--output", output_,
                          "Write to FILE ('-': standard output), only on success")
+            ->check(not_empty())
             ->type_name("FILE");
         command->add_flag("-q,--quiet", quiet_, "Show no progress");
         add_jobs_option(*command, jobs_);
         command->add_option("IN", input_, "The file to encrypt ('-' or none: standard input)")
+            ->check(not_empty())
             ->type_name("IN");
         return command;
     }
@@ -82,20 +87,28 @@ class EncryptCommand : public Command {
         if (!groups_option_->count() && !key_option_->count()) {
             throw UsageFailure("encrypt needs -g N and a key phrase, or -k PUBLIC_KEY");
         }
-        const bool from_stdin = input_.empty() || input_ == "-";
-        if (from_stdin && phrase_.reads_standard_input()) {
-            throw UsageFailure("standard input cannot hold both the key phrase and the input");
-        }
+        phrase_.refuse_reading_input(input_);
         if ((output_.empty() || output_ == "-") && ::isatty(1) == 1) {
             throw UsageFailure(
                 "refusing to write ciphertext to a terminal; name a file with -o or redirect "
                 "standard output");
         }
-        refuse_same_file(input_, output_);
+        std::vector<NamedFile> files = {{"the input", input_, false},
+                                        {"the output", output_, true}};
+        if (key_option_->count()) {
+            files.push_back({"the public key", public_key_, false});
+        }
+        for (const NamedFile& file : phrase_.named_files()) {
+            files.push_back(file);
+        }
+        refuse_same_files(files);
+        // The key, and the phrase, before any byte of the input is read; the output only
+        // once the input has given its first bytes or its end.
         InputFile input(input_);
         std::unique_ptr<Crypto> C = key_option_->count()
                                         ? load_public_key_file(public_key_)
                                         : key_set_from_phrase(groups_, obtain_phrase(phrase_));
+        wait_for_input(input);
         AtomicOutput output(output_, false);
         Progress progress(!quiet_, input.regular_size());
         const std::shared_ptr<const FastEncryptor> engine = engine_supply().encryptor(*C);

@@ -35,7 +35,7 @@ bool all_zero(const uint8_t* bytes, size_t count) {
 // With a regular file, its final blocks decide before any plaintext goes out whether
 // the trailer can agree: a wrong key fails here, damage elsewhere only at the end.
 void check_final_blocks(const BlockOperation& operation, const InputFile& input,
-                        const std::string& mismatch) {
+                        uint8_t version, const std::string& mismatch) {
     const std::optional<uint64_t> size = input.regular_size();
     if (!size || *size < framed_header_bytes) {
         return;
@@ -53,7 +53,7 @@ void check_final_blocks(const BlockOperation& operation, const InputFile& input,
     }
     operation.transform(bytes.data(), bytes.data(), tail / bb);
     const TrailerFields trailer =
-        parse_trailer(bytes.data() + tail - framed_trailer_bytes, body, bb);
+        parse_trailer(bytes.data() + tail - framed_trailer_bytes, body, bb, version);
     if (!trailer.fits) {
         throw WorkFailure(mismatch);
     }
@@ -73,11 +73,12 @@ void check_final_blocks(const BlockOperation& operation, const InputFile& input,
 class FramedDecryptionHook : public ProgressHook {
   public:
     FramedDecryptionHook(const InputFile& input, Progress& progress, size_t block_bytes,
-                         std::string mismatch)
+                         uint8_t version, std::string mismatch)
         : ProgressHook(progress),
           input_(input),
           mismatch_(std::move(mismatch)),
           block_bytes_(block_bytes),
+          version_(version),
           keep_(framed_trailer_bytes + block_bytes - 1) {}
 
     void after(PumpedBuffer& buffer) override {
@@ -116,7 +117,8 @@ class FramedDecryptionHook : public ProgressHook {
             throw WorkFailure(mismatch_);
         }
         const TrailerFields trailer =
-            parse_trailer(held.data() + held.size() - framed_trailer_bytes, body_, block_bytes_);
+            parse_trailer(held.data() + held.size() - framed_trailer_bytes, body_, block_bytes_,
+                          version_);
         if (!trailer.fits || trailer.length < written_) {
             throw WorkFailure(mismatch_);
         }
@@ -161,6 +163,7 @@ class FramedDecryptionHook : public ProgressHook {
     const InputFile& input_;
     const std::string mismatch_;  // the message when the trailer does not agree
     const size_t block_bytes_;
+    const uint8_t version_;
     const size_t keep_;
     std::vector<uint8_t> first_;
     uint32_t first_crc_ = 0;
@@ -172,45 +175,49 @@ class FramedDecryptionHook : public ProgressHook {
 
 }  // namespace
 
-bool read_framed_header(InputFile& input, int groups) {
+HeaderFields read_framed_header(InputFile& input) {
     uint8_t header[framed_header_bytes];
     const size_t count = input.read(header, sizeof header);
     if (!starts_with_magic(header, count)) {
-        input.put_back(header, count);
-        return false;
+        throw WorkFailure(input.name() +
+                          " is not a framed TEMBRIS file (use --raw for the dialogue's ciphertext)");
     }
     const HeaderFields fields = parse_header(header, count);
     if (count < framed_header_bytes) {
         throw WorkFailure(input.name() + " is damaged: its framed header is cut short");
     }
-    if (fields.version != framed_format_version) {
+    if (fields.version < oldest_framed_format_version || fields.version > framed_format_version) {
         throw WorkFailure(input.name() + " is framed in format version " +
                           std::to_string(fields.version) + ", which this tembris cannot read");
     }
     if (!fields.valid) {
         throw WorkFailure(input.name() + " is damaged: its framed header is not valid");
     }
-    if (fields.groups != groups) {
-        throw WorkFailure(input.name() + " was encrypted for " + std::to_string(fields.groups) +
+    return fields;
+}
+
+void require_header_groups(const InputFile& input, const HeaderFields& header, int groups) {
+    if (header.groups != groups) {
+        throw WorkFailure(input.name() + " was encrypted for " + std::to_string(header.groups) +
                           " groups, not " + std::to_string(groups));
     }
-    return true;
 }
 
 void decrypt_framed(const FastDecryptor& engine, InputFile& input, ByteSink& output,
-                    Progress& progress, const PumpOptions& options) {
-    decrypt_framed(TableDecryption(engine), input, output, progress, options,
+                    Progress& progress, uint8_t version, const PumpOptions& options) {
+    decrypt_framed(TableDecryption(engine), input, output, progress, version, options,
                    does_not_decrypt(input));
 }
 
 void decrypt_framed(const BlockOperation& operation, InputFile& input, ByteSink& output,
-                    Progress& progress, const PumpOptions& options, const std::string& mismatch) {
-    check_final_blocks(operation, input, mismatch);
+                    Progress& progress, uint8_t version, const PumpOptions& options,
+                    const std::string& mismatch) {
+    check_final_blocks(operation, input, version, mismatch);
     PumpOptions body;
     body.jobs = options.jobs;
     body.buffer_bytes = options.buffer_bytes;
     body.input_position = framed_header_bytes;
-    FramedDecryptionHook hook(input, progress, operation.block_bytes(), mismatch);
+    FramedDecryptionHook hook(input, progress, operation.block_bytes(), version, mismatch);
     pump_blocks(input, operation, output, hook, body);
     hook.finish(output);
 }

@@ -10,11 +10,16 @@
 
 #include "blockio/named_file.h"
 #include "cli/failures.h"
+#include "cli/standard_descriptors.h"
 
 namespace tembris {
 
 InputFile::InputFile(const std::string& name) : display_(display_name(name, false)) {
     if (name.empty() || name == "-") {
+        if (standard_descriptor_was_closed(0)) {
+            errno = EBADF;
+            fail_with_errno("cannot read " + display_);
+        }
         standard_input_ = true;
         stream_ = stdin;
         return;
@@ -89,34 +94,10 @@ bool InputFile::read_at(uint64_t offset, uint8_t* bytes, size_t count) const {
     return true;
 }
 
-void refuse_same_file(const std::string& input, const std::string& output) {
-    if (output.empty() || output == "-") {
-        return;
-    }
-    struct stat out {};
-    if (::stat(output.c_str(), &out) != 0 || !S_ISREG(out.st_mode)) {
-        return;  // a new file, or a device written directly, cannot be the input
-    }
-    struct stat in {};
-    const bool from_stdin = input.empty() || input == "-";
-    const int found = from_stdin ? ::fstat(0, &in) : ::stat(input.c_str(), &in);
-    if (found == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
-        throw UsageFailure("the input " + display_name(input, false) + " and the output " + output +
-                           " are the same file");
-    }
-}
-
-bool one_file(const std::string& first, const std::string& second) {
-    if (first.empty() || second.empty()) {
-        return false;
-    }
-    if (first == second) {
-        return true;
-    }
-    struct stat a {
-    }, b{};
-    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
-           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+void wait_for_input(InputFile& input) {
+    uint8_t first = 0;
+    const size_t n = input.read(&first, 1);
+    input.put_back(&first, n);
 }
 
 std::vector<uint8_t> read_small_file(const std::string& name, size_t limit) {

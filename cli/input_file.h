@@ -45,12 +45,10 @@ class InputFile : public ByteSource {
     std::vector<uint8_t> put_back_;
 };
 
-// Refuses, before anything is written, an input and an output that are one file.
-void refuse_same_file(const std::string& input, const std::string& output);
-
-// True when both names are given and reach one file: the same name, or two names (links,
-// other spellings) of one existing file.
-bool one_file(const std::string& first, const std::string& second);
+// Returns once the first read of `input` has returned data or the end of the input
+// (a read error throws), taking nothing from it: an output is not begun for an input
+// that cannot be read.
+void wait_for_input(InputFile& input);
 
 // A whole small file (a key file), at most `limit` bytes; throws WorkFailure.
 std::vector<uint8_t> read_small_file(const std::string& name, size_t limit);

@@ -7,8 +7,9 @@
 #include "cipher/key_set_from_phrase.h"
 #include "cli/atomic_output.h"
 #include "cli/failures.h"
-#include "cli/input_file.h"
 #include "cli/phrase_options.h"
+#include "cli/same_file.h"
+#include "cli/value_checks.h"
 #include "keystore/key_files.h"
 
 namespace tembris {
@@ -39,12 +40,15 @@ class KeygenCommand : public Command {
         command
             ->add_option("-o,--output", public_key_,
                          "Write the public key to FILE ('-': standard output)")
+            ->check(not_empty())
             ->type_name("FILE")
             ->required();
         command
             ->add_option("--private-key-out", private_key_,
                          "Also write the private key to FILE, owner-only")
+            ->check(not_empty())
             ->type_name("FILE");
+        command->add_flag("--force", force_, "Replace key files that exist");
         return command;
     }
 
@@ -53,6 +57,7 @@ class KeygenCommand : public Command {
         phrase_.reset();
         public_key_.clear();
         private_key_.clear();
+        force_ = false;
     }
 
     int run() override {
@@ -64,8 +69,17 @@ class KeygenCommand : public Command {
         if (private_key_ == "-") {
             throw UsageFailure("the private key is written to a named file only");
         }
-        if (one_file(private_key_, public_key_)) {
-            throw UsageFailure("the public and the private key cannot go to one file");
+        std::vector<NamedFile> files = {{"the public key", public_key_, true}};
+        if (!private_key_.empty()) {
+            files.push_back({"the private key", private_key_, true});
+        }
+        for (const NamedFile& file : phrase_.named_files()) {
+            files.push_back(file);
+        }
+        refuse_same_files(files);
+        if (!force_) {
+            refuse_existing(public_key_);
+            refuse_existing(private_key_);
         }
         const std::unique_ptr<Crypto> C = key_set_from_phrase(groups_, obtain_phrase(phrase_));
         AtomicOutput public_file(public_key_, false);
@@ -73,15 +87,15 @@ class KeygenCommand : public Command {
             fail_with_errno("cannot write " + public_file.name());
         }
         if (private_key_.empty()) {
-            public_file.commit();
+            public_file.commit(force_);
             return 0;
         }
         AtomicOutput private_file(private_key_, true);
         if (!write_private_and_public_keys(private_file.stream(), *C)) {
             fail_with_errno("cannot write " + private_file.name());
         }
-        private_file.commit();
-        public_file.commit();
+        private_file.commit(force_);
+        public_file.commit(force_);
         return 0;
     }
 
@@ -90,6 +104,7 @@ class KeygenCommand : public Command {
     PhraseOptions phrase_;
     std::string public_key_;
     std::string private_key_;
+    bool force_ = false;
 };
 
 }  // namespace

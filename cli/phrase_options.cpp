@@ -1,16 +1,20 @@
 // The group count option and the key-phrase sources.
 #include "cli/phrase_options.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "blockio/named_file.h"
 #include "cli/failures.h"
+#include "cli/standard_descriptors.h"
 #include "cli/terminal_prompt.h"
+#include "cli/value_checks.h"
 #include "platform/console_input.h"
 #include "random/key_phrase_source.h"
 
@@ -81,33 +85,73 @@ void add_phrase_options(CLI::App& command, PhraseOptions& options, PhrasePrompt 
     options.file_option = command
                               .add_option("--phrase-file", options.file,
                                           "Key phrase: first line of FILE ('-': standard input)")
+                              ->check(not_empty())
                               ->type_name("FILE");
     options.fd_option =
         command
             .add_option("--phrase-fd", options.fd, "Key phrase: first line read from descriptor N")
-            ->check(CLI::NonNegativeNumber)
+            ->check(CLI::Range(0, INT_MAX))
             ->type_name("N");
     options.env_option = command
                              .add_option("--phrase-env", options.env,
                                          "Key phrase: value of the environment variable NAME")
+                             ->check(not_empty())
                              ->type_name("NAME");
     options.file_option->excludes(options.fd_option)->excludes(options.env_option);
     options.fd_option->excludes(options.env_option);
+}
+
+void PhraseOptions::refuse_reading_input(const std::string& input) const {
+    if (!input.empty() && input != "-") {
+        return;
+    }
+    if (reads_standard_input()) {
+        throw UsageFailure("standard input cannot hold both the key phrase and the input");
+    }
+    if (!fd_option || !fd_option->count()) {
+        return;
+    }
+    // The descriptor itself, or another descriptor of the same pipe or file.
+    struct stat phrase_info {};
+    struct stat input_info {};
+    const bool same = fd == 0 || (::fstat(fd, &phrase_info) == 0 && ::fstat(0, &input_info) == 0 &&
+                                  phrase_info.st_dev == input_info.st_dev &&
+                                  phrase_info.st_ino == input_info.st_ino);
+    if (same) {
+        throw UsageFailure("--phrase-fd " + std::to_string(fd) +
+                           " reads standard input, which holds the input");
+    }
+}
+
+std::vector<NamedFile> PhraseOptions::named_files() const {
+    if (file_option && file_option->count() && file != "-") {
+        return {NamedFile{"the phrase file", file, false}};
+    }
+    return {};
 }
 
 std::string obtain_phrase(const PhraseOptions& options) {
     std::string phrase;
     if (options.file_option && options.file_option->count()) {
         if (options.file == "-") {
+            if (standard_descriptor_was_closed(0)) {
+                errno = EBADF;
+                fail_with_errno("cannot read the key phrase from standard input");
+            }
             phrase = without_line_end(first_line_of_stream(stdin, "standard input"));
         } else {
             OwnedFile file(open_named_file(options.file, "rb"));
             if (!file) {
-                fail_with_errno("cannot open phrase file " + options.file);
+                fail_with_errno("cannot open phrase file " + display_name(options.file, false));
             }
             phrase = without_line_end(first_line_of_stream(file.get(), options.file));
         }
     } else if (options.fd_option && options.fd_option->count()) {
+        if (standard_descriptor_was_closed(options.fd)) {
+            errno = EBADF;
+            fail_with_errno("cannot read the key phrase from descriptor " +
+                            std::to_string(options.fd));
+        }
         phrase = without_line_end(first_line_of_descriptor(options.fd));
     } else if (options.env_option && options.env_option->count()) {
         const char* value = std::getenv(options.env.c_str());

@@ -4,8 +4,10 @@
 #include <CLI/CLI.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cipher/group_count.h"
+#include "cli/same_file.h"
 
 namespace tembris {
 
@@ -29,6 +31,11 @@ struct PhraseOptions {
         env.clear();
     }
     bool reads_standard_input() const { return file_option && file_option->count() && file == "-"; }
+    // Usage failure when the phrase would come from where the input is read: `--phrase-file
+    // -` or `--phrase-fd` on standard input (or a copy of it) with standard input as IN.
+    void refuse_reading_input(const std::string& input) const;
+    // The phrase file, for the same-file refusal; nothing when there is none.
+    std::vector<NamedFile> named_files() const;
     bool given() const {
         return (file_option && file_option->count()) || (fd_option && fd_option->count()) ||
                (env_option && env_option->count());

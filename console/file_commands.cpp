@@ -26,7 +26,9 @@ constexpr FileCommandTexts decrypt_texts{
 
 // Asks for both names, opens both files, runs the pump and reports what failed.
 // The output name is asked for only once the input is open, so no output file is
-// made for a command that cannot read its input.
+// made for a command that cannot read its input. When a file cannot be opened or read,
+// the rest of the answer's line is dropped: the words after a mistyped name are meant
+// as more names, and run as menu commands they would do what was never asked.
 void run_file_command(Crypto& C, const FileCommandTexts& texts, FilePump pump) {
     if (C.unpadded_length % 8 != 0) {
         std::fputs("for the text encrypt demo,", stdout);
@@ -39,6 +41,7 @@ void run_file_command(Crypto& C, const FileCommandTexts& texts, FilePump pump) {
     OwnedFile input(open_named_file(input_name, "rb"));
     if (!input) {
         std::fprintf(stderr, "Couldn't open input file %s\n", input_name.c_str());
+        drop_rest_of_line();
         return;
     }
     prompt(texts.output_prompt);
@@ -46,11 +49,13 @@ void run_file_command(Crypto& C, const FileCommandTexts& texts, FilePump pump) {
     // Opening the input itself for writing would empty it before a byte was read.
     if (names_open_file(output_name, input.get())) {
         std::fprintf(stderr, "Input and output are the same file %s\n", output_name.c_str());
+        drop_rest_of_line();
         return;
     }
     OwnedFile output(open_named_file(output_name, "wb"));
     if (!output) {
         std::fprintf(stderr, "Couldn't open output file %s\n", output_name.c_str());
+        drop_rest_of_line();
         return;
     }
     const PumpResult outcome = pump(C, input.get(), output.get());
@@ -58,6 +63,7 @@ void run_file_command(Crypto& C, const FileCommandTexts& texts, FilePump pump) {
     input.reset();
     if (!outcome.read_ok) {
         std::fprintf(stderr, "Couldn't read input file %s\n", input_name.c_str());
+        drop_rest_of_line();
     }
     if (!outcome.write_ok || !closed) {
         std::fprintf(stderr, "Couldn't write output file %s\n", output_name.c_str());

@@ -14,6 +14,7 @@
 #include "cipher/fast_encryption.h"
 #include "cli/block_pumps.h"
 #include "cli/failures.h"
+#include "cli/framed_crc.h"
 #include "cli/framed_reader.h"
 #include "cipher/key_set_from_phrase.h"
 #include "cli/phrase_options.h"
@@ -58,7 +59,7 @@ class MemorySink : public ByteSink {
 // A run of the reader as `tembris decrypt` runs it; nothing when it refused the file.
 struct Reading {
     bool accepted = false;
-    bool framed = false;
+    int version = 0;  // of a framed file accepted
     std::vector<uint8_t> output;
 };
 
@@ -73,18 +74,21 @@ PumpOptions buffered(size_t buffer) {
     return options;
 }
 
-Reading decrypt(const KeySet& keys, const std::vector<uint8_t>& file, size_t buffer) {
+Reading decrypt(const KeySet& keys, const std::vector<uint8_t>& file, bool raw, size_t buffer) {
     MemoryFile memory(file.data(), file.size());
     InputFile input(memory.from_start(), "the file");
     Progress quiet(false, std::nullopt);
     MemorySink sink;
     Reading reading;
     try {
-        reading.framed = read_framed_header(input, keys.C->unpadded_length / bits_per_group);
-        if (reading.framed) {
-            decrypt_framed(*keys.decryptor, input, sink, quiet, buffered(buffer));
-        } else {
+        if (raw) {
             decrypt_raw(*keys.decryptor, input, sink, quiet, buffered(buffer));
+        } else {
+            const HeaderFields header = read_framed_header(input);
+            require_header_groups(input, header, keys.C->unpadded_length / bits_per_group);
+            reading.version = header.version;
+            decrypt_framed(*keys.decryptor, input, sink, quiet,
+                           static_cast<uint8_t>(header.version), buffered(buffer));
         }
         reading.accepted = true;
         reading.output = sink.written;
@@ -111,14 +115,31 @@ std::vector<uint8_t> encrypt(const KeySet& keys, const std::vector<uint8_t>& pla
     return sink.written;
 }
 
-void whole_file(const KeySet& keys, const std::vector<uint8_t>& file, size_t buffer) {
-    const Reading reading = decrypt(keys, file, buffer);
+// The framed file of `plain` in either version, built here from the format's pieces: the
+// command line writes version 2 only, and must give the same bytes.
+std::vector<uint8_t> framed_file(const KeySet& keys, const std::vector<uint8_t>& plain,
+                                 uint8_t version) {
+    const size_t block = static_cast<size_t>(keys.encryptor->block_bytes());
+    const FramedHeader header = build_header(static_cast<int>(block / 3), version);
+    std::vector<uint8_t> body = plain;
+    body.resize(plain.size() + completion_bytes(plain.size(), block), 0);
+    const FramedTrailer trailer =
+        build_trailer(plain.size(), crc32_of(0, plain.data(), plain.size()), version);
+    body.insert(body.end(), trailer.begin(), trailer.end());
+    keys.encryptor->encrypt_blocks(body.data(), body.data(), body.size() / block);
+    body.insert(body.begin(), header.begin(), header.end());
+    return body;
+}
+
+void whole_file(const KeySet& keys, const std::vector<uint8_t>& file, bool raw, size_t buffer) {
+    const Reading reading = decrypt(keys, file, raw, buffer);
     if (!reading.accepted) {
         return;
     }
-    if (reading.framed) {
-        // Encryption is one to one on blocks, so only its own output can be accepted.
-        require(encrypt(keys, reading.output, false, large_buffer) == file);
+    if (!raw) {
+        // Encryption is one to one on blocks, so only the file of its plaintext in its
+        // own version can be accepted.
+        require(framed_file(keys, reading.output, static_cast<uint8_t>(reading.version)) == file);
         return;
     }
     const size_t block = static_cast<size_t>(keys.encryptor->block_bytes());
@@ -129,10 +150,13 @@ void whole_file(const KeySet& keys, const std::vector<uint8_t>& file, size_t buf
 }
 
 void damaged_copy(const KeySet& keys, uint8_t how, uint8_t where, const std::vector<uint8_t>& plain,
-                  size_t buffer) {
-    std::vector<uint8_t> file = encrypt(keys, plain, false, buffer);
-    const Reading intact = decrypt(keys, file, buffer);
-    require(intact.accepted && intact.framed && intact.output == plain);
+                  uint8_t version, size_t buffer) {
+    std::vector<uint8_t> file = framed_file(keys, plain, version);
+    if (version == framed_format_version) {
+        require(encrypt(keys, plain, false, buffer) == file);
+    }
+    const Reading intact = decrypt(keys, file, false, buffer);
+    require(intact.accepted && intact.version == version && intact.output == plain);
     const size_t block = static_cast<size_t>(keys.encryptor->block_bytes());
     switch (how % 4) {
         case 0: {  // one bit flipped anywhere after the magic
@@ -152,12 +176,12 @@ void damaged_copy(const KeySet& keys, uint8_t how, uint8_t where, const std::vec
             break;
     }
     // Blocks are encrypted one by one, so a damaged file can itself be the framed
-    // encryption of another plaintext: a plaintext that starts with zero bytes, cut
-    // after its first blocks, is the file of the empty plaintext (whose trailer is all
-    // zero bytes). What the reader accepts must then be exactly that.
-    const Reading damaged = decrypt(keys, file, buffer);
+    // encryption of another plaintext: in version 1, a plaintext that starts with zero
+    // bytes, cut after its first blocks, is the file of the empty plaintext (whose
+    // trailer is all zero bytes). What the reader accepts must then be exactly that.
+    const Reading damaged = decrypt(keys, file, false, buffer);
     require(!damaged.accepted ||
-            (damaged.framed && encrypt(keys, damaged.output, false, large_buffer) == file));
+            framed_file(keys, damaged.output, static_cast<uint8_t>(damaged.version)) == file);
 }
 
 }  // namespace
@@ -170,10 +194,13 @@ void framed_reader_input(const uint8_t* data, size_t size) {
     const KeySet& keys = key_set(groups);
     const size_t block = static_cast<size_t>(keys.encryptor->block_bytes());
     const size_t buffer = data[0] / 10 % 2 == 0 ? large_buffer : block * (1 + data[0] / 20 % 8);
+    // The high mode bytes read the whole file as raw (--raw), or damage a version 1 copy.
+    const bool high = data[0] >= 160;
     if (data[0] / 5 % 2 == 0) {
-        whole_file(keys, std::vector<uint8_t>(data + 1, data + size), buffer);
+        whole_file(keys, std::vector<uint8_t>(data + 1, data + size), high, buffer);
     } else if (size >= 3) {
-        damaged_copy(keys, data[1], data[2], std::vector<uint8_t>(data + 3, data + size), buffer);
+        damaged_copy(keys, data[1], data[2], std::vector<uint8_t>(data + 3, data + size),
+                     high ? 1 : 2, buffer);
     }
 }
 

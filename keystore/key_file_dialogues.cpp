@@ -21,14 +21,26 @@ RecordCheck read_fatally(std::FILE* input, KeyFileKind kind, Crypto& C) {
     return result.record.check;
 }
 
+// Menu commands (S and U) drop the rest of the answer's line when the file cannot be
+// opened or read: the words after a mistyped name are no menu commands. The diagnostic
+// routines' HIDE and RETRIEVE leave it, as they always have.
+enum class AfterFailure { keep_line, drop_line };
+
+void after_failure(AfterFailure rest) {
+    if (rest == AfterFailure::drop_line) {
+        drop_rest_of_line();
+    }
+}
+
 void write_key_file(const char* question, bool (*writer)(std::FILE*, const Crypto&),
-                    bool owner_only, const Crypto& C) {
+                    bool owner_only, AfterFailure rest, const Crypto& C) {
     prompt(question);
     const std::string name = read_word_or_end();
     // The private key is held in the clear: only its owner may read its file.
     std::FILE* output = owner_only ? open_owner_only_file(name) : open_named_file(name, "wb");
     if (output == nullptr) {
         std::printf("\nCouldn't open output file %s\n", name.c_str());
+        after_failure(rest);
         return;
     }
     const bool written = writer(output, C);
@@ -38,18 +50,22 @@ void write_key_file(const char* question, bool (*writer)(std::FILE*, const Crypt
     }
 }
 
-void read_key_file_named(const char* question, KeyFileKind kind, Crypto& C) {
+void read_key_file_named(const char* question, KeyFileKind kind, AfterFailure rest, Crypto& C) {
     prompt(question);
     const std::string name = read_word_or_end();
     OwnedFile input(open_named_file(name, "rb"));
     if (!input) {
         std::printf("\nCouldn't open input file %s\n", name.c_str());
+        after_failure(rest);
         return;
     }
     const KeyFileResult result = read_key_file(input.get(), kind, C);
     // The file is closed before a header refusal ends the process.
     input.reset();
     refuse_mismatched_header(result.record);
+    if (result.record.check != RecordCheck::ok) {
+        after_failure(rest);
+    }
     switch (result.record.check) {
         case RecordCheck::incomplete:
             std::printf("\nKey file %s is incomplete\n", name.c_str());
@@ -97,12 +113,21 @@ RecordCheck read_private_and_public_keys(std::FILE* input, Crypto& C) {
     return read_fatally(input, KeyFileKind::private_key, C);
 }
 
-void SAVE(Crypto& C) { write_key_file(public_key_prompt, write_public_key, false, C); }
+void SAVE(Crypto& C) {
+    write_key_file(public_key_prompt, write_public_key, false, AfterFailure::drop_line, C);
+}
 
-void USE(Crypto& C) { read_key_file_named(public_key_prompt, KeyFileKind::public_key, C); }
+void USE(Crypto& C) {
+    read_key_file_named(public_key_prompt, KeyFileKind::public_key, AfterFailure::drop_line, C);
+}
 
-void HIDE(Crypto& C) { write_key_file(private_key_prompt, write_private_and_public_keys, true, C); }
+void HIDE(Crypto& C) {
+    write_key_file(private_key_prompt, write_private_and_public_keys, true, AfterFailure::keep_line,
+                   C);
+}
 
-void RETRIEVE(Crypto& C) { read_key_file_named(private_key_prompt, KeyFileKind::private_key, C); }
+void RETRIEVE(Crypto& C) {
+    read_key_file_named(private_key_prompt, KeyFileKind::private_key, AfterFailure::keep_line, C);
+}
 
 }  // namespace tembris

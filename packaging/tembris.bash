@@ -59,7 +59,7 @@ _tembris() {
             _tembris_words "$commands -h --help --version" "$cur"
             return
             ;;
-        keygen) options="-g --groups $phrase -o --output --private-key-out" ;;
+        keygen) options="-g --groups $phrase -o --output --private-key-out --force" ;;
         encrypt) options="-g --groups $phrase -k --public-key --raw -o --output -q --quiet -j --jobs" ;;
         decrypt) options="-g --groups $phrase --private-key --raw -o --output -q --quiet -j --jobs" ;;
         attack) options="-k --public-key --raw -o --output -q --quiet -j --jobs" ;;

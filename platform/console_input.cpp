@@ -68,6 +68,13 @@ bool read_word(std::string& word) {
     return true;
 }
 
+void drop_rest_of_line() {
+    int c = std::getc(in());
+    while (c != EOF && c != '\n') {
+        c = std::getc(in());
+    }
+}
+
 int16_t read_command_char() {
     std::fflush(stdout);
     int c = std::getc(in());

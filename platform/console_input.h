@@ -25,6 +25,10 @@ void drop_carriage_return(std::string& line);
 // False when the input ends before the word starts.
 bool read_word(std::string& word);
 
+// Drops what is left of the current line, its line end included: after a file command
+// failed, so that the words typed after a mistyped name are not run as menu commands.
+void drop_rest_of_line();
+
 // The next character that is not a line end; -1 when the input has ended.
 int16_t read_command_char();
 

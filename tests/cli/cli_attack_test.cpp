@@ -58,7 +58,8 @@ TEST(cli_attack_test, random_files_of_random_keys_come_back_at_every_count_and_j
     for (const Case& c : cases) {
         write_file(f / "phrase", std::string(c.phrase) + "\n");
         const std::string groups = std::to_string(c.groups);
-        ASSERT_EQ(tembris_cli({"keygen", "-g", groups, "--phrase-file", "phrase", "-o", "k.pub"},
+        ASSERT_EQ(tembris_cli({"keygen", "-g", groups, "--phrase-file", "phrase", "-o", "k.pub",
+                               "--force"},
                               f.path())
                       .status,
                   0);

@@ -25,7 +25,7 @@ std::string framed_body_plaintext(const std::string& plain, int groups) {
     const auto crc =
         ::crc32(0, reinterpret_cast<const Bytef*>(plain.data()), static_cast<uInt>(plain.size()));
     return plain + std::string(zeros, '\0') + little_endian(plain.size(), 8) +
-           little_endian(crc, 4) + std::string(4, '\0');
+           little_endian(crc, 4) + "TEND";
 }
 
 std::vector<std::string> phrase_of(int groups) {
@@ -53,7 +53,7 @@ TEST_P(FramedRoundTrip, every_size_comes_back_exactly_under_phrase_and_key_files
         EXPECT_EQ(e.out + e.err, "");
         const std::string sealed = read_file(f / "sealed");
         EXPECT_EQ(sealed.substr(0, 16),
-                  std::string("TEMBRIS\x01", 8) + static_cast<char>(g) + std::string(7, '\0'));
+                  std::string("TEMBRIS\x02", 8) + static_cast<char>(g) + std::string(7, '\0'));
         const std::string expected_body = framed_body_plaintext(plain, g);
         EXPECT_EQ(sealed.size(), 16 + expected_body.size());
         EXPECT_EQ(expected_body.size() % block, 0u);
@@ -117,8 +117,8 @@ std::string for_five_groups(std::string s) {
     s[8] = 5;
     return s;
 }
-std::string version_two(std::string s) {
-    s[7] = 2;
+std::string version_three(std::string s) {
+    s[7] = 3;
     return s;
 }
 std::string reserved_set(std::string s) {
@@ -127,6 +127,7 @@ std::string reserved_set(std::string s) {
 }
 
 const char* const wrong_key = "does not decrypt under this key (wrong phrase or group count?)";
+const char* const wrong_private_key = "does not decrypt under this key (wrong private key?)";
 
 TEST(cli_files_test, damaged_foreign_or_wrongly_keyed_files_are_refused_with_nothing_written) {
     const std::vector<std::string> right = phrase_of(3);
@@ -143,17 +144,17 @@ TEST(cli_files_test, damaged_foreign_or_wrongly_keyed_files_are_refused_with_not
         {"cut a byte", right, cut_one_byte,
          "is damaged: its encrypted body is not a whole number of 9-byte blocks"},
         {"cut a block", right, cut_one_block, wrong_key},
-        {"cut to the header", priv, cut_to_header, wrong_key},
+        {"cut to the header", priv, cut_to_header, wrong_private_key},
         {"cut in the header", right, cut_header, "is damaged: its framed header is cut short"},
         {"one byte more", priv, add_one_byte,
          "is damaged: its encrypted body is not a whole number of 9-byte blocks"},
         {"one block more", right, add_one_block, wrong_key},
         {"first bit", right, flip_first_body_bit, wrong_key},
-        {"middle bit", priv, flip_middle_bit, wrong_key},
+        {"middle bit", priv, flip_middle_bit, wrong_private_key},
         {"last bit", right, flip_last_bit, wrong_key},
         {"count byte", right, for_five_groups, "was encrypted for 5 groups, not 3"},
-        {"version", right, version_two,
-         "is framed in format version 2, which this tembris cannot read"},
+        {"version", right, version_three,
+         "is framed in format version 3, which this tembris cannot read"},
         {"reserved byte", right, reserved_set, "is damaged: its framed header is not valid"},
     };
     ScratchFolder made;

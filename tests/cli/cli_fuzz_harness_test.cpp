@@ -63,6 +63,11 @@ TEST(cli_fuzz_harness_test, argument_seeds_give_the_programs_statuses) {
         {"encrypt_jobs.txt", 0},
         {"decrypt_jobs.txt", 0},
         {"jobs_out_of_range.txt", 2},
+        {"decrypt_count_from_header.txt", 0},
+        {"decrypt_not_framed.txt", 1},
+        {"keygen_exists.txt", 1},
+        {"key_same_file.txt", 2},
+        {"empty_output.txt", 2},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run_arguments(read_file(seeds / "arguments" / c.seed)), c.status) << c.seed;

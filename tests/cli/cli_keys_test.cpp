@@ -63,18 +63,18 @@ TEST_P(KnownAnswers, raw_decryption_with_a_phrase_or_the_private_key_gives_the_d
     const ProgramResult by_key = tembris_cli(
         {"decrypt", "--raw", "--private-key", vector_path("g" + gs + ".priv"), "-o", "d2", cipher},
         f.path());
-    // Without --raw a file that does not start with the framed header is raw too; and
-    // standard input and output stand in for the files.
-    const ProgramResult detected = tembris_cli(
-        {"decrypt", "-g", gs, "--phrase-file", g_path(g, "phrase")}, f.path(), g_file(g, "cipher"));
+    // Standard input and output stand in for the files.
+    const ProgramResult piped =
+        tembris_cli({"decrypt", "--raw", "-g", gs, "--phrase-file", g_path(g, "phrase")}, f.path(),
+                    g_file(g, "cipher"));
     for (const ProgramResult& r : {by_phrase, by_key}) {
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.out + r.err, "");
     }
     EXPECT_EQ(read_file(f / "d1"), g_file(g, "decrypted"));
     EXPECT_EQ(read_file(f / "d2"), g_file(g, "decrypted"));
-    EXPECT_EQ(detected.status, 0) << detected.err;
-    EXPECT_EQ(detected.out, g_file(g, "decrypted"));
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(piped.out, g_file(g, "decrypted"));
 }
 
 INSTANTIATE_TEST_SUITE_P(cli_keys_test, KnownAnswers, ::testing::Range(1, 6));

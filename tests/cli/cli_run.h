@@ -34,14 +34,9 @@ inline bool is_one_failure_line(const ProgramResult& r) {
            r.err.find('\n') == r.err.size() - 1;
 }
 
-// A usage failure: "tembris: " and one line, perhaps followed by the hint line.
+// A usage failure: status 2 and exactly one line "tembris: ...".
 inline bool is_usage_failure(const ProgramResult& r) {
-    if (r.status != 2 || !r.out.empty() || r.err.rfind("tembris: ", 0) != 0) {
-        return false;
-    }
-    const size_t end = r.err.find('\n');
-    const std::string rest = r.err.substr(end + 1);
-    return rest.empty() || rest.rfind("Run 'tembris help", 0) == 0;
+    return r.status == 2 && is_one_failure_line(r);
 }
 
 inline std::string bytes_of_size(size_t size, unsigned seed = 7) {

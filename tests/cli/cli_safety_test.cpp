@@ -180,9 +180,10 @@ TEST(cli_safety_test, a_replaced_file_keeps_its_permissions_and_a_private_key_is
     const ProgramResult k = tembris_cli({"keygen", "-g", "1", "--phrase-file", g_path(1, "phrase"), "-o",
                                          "new.pub", "--private-key-out", "new.priv"},
                                         f.path());
-    const ProgramResult again = tembris_cli({"keygen", "-g", "1", "--phrase-file", g_path(1, "phrase"),
-                                             "-o", "new.pub", "--private-key-out", "old.priv"},
-                                            f.path());
+    const ProgramResult again =
+        tembris_cli({"keygen", "-g", "1", "--phrase-file", g_path(1, "phrase"), "-o", "new.pub",
+                     "--private-key-out", "old.priv", "--force"},
+                    f.path());
     ::umask(saved);
     EXPECT_EQ(k.status, 0);
     EXPECT_EQ(again.status, 0);

@@ -23,7 +23,10 @@ TEST(cli_usage_test, usage_errors_give_status_2_and_one_tembris_line) {
         {{"keygen", "-g", "x", "--phrase-file", p1, "-o", "k"}, ""},
         {{"encrypt", "plain"}, "tembris: encrypt needs -g N and a key phrase, or -k PUBLIC_KEY"},
         {{"decrypt", "plain"},
-         "tembris: decrypt needs -g N and a key phrase, or --private-key FILE"},
+         "tembris: no key phrase: there is no terminal to ask on; give --phrase-file, "
+         "--phrase-fd or --phrase-env"},
+        {{"decrypt", "--raw", "--phrase-file", p1, "plain"},
+         "tembris: decrypt --raw needs -g N and a key phrase, or --private-key FILE"},
         {{"keygen", "-g", "1", "--phrase-file", p1}, "tembris: --output is required"},
         {{"keygen", "--phrase-file", p1, "-o", "k"}, "tembris: --groups is required"},
         {{"show", "--phrase-file", p1}, "tembris: --phrase-file requires --groups"},
@@ -43,9 +46,9 @@ TEST(cli_usage_test, usage_errors_give_status_2_and_one_tembris_line) {
          "tembris: no key phrase: there is no terminal to ask on; give --phrase-file, "
          "--phrase-fd or --phrase-env"},
         {{"keygen", "-g", "1", "--phrase-file", p1, "-o", "k", "--private-key-out", "k"},
-         "tembris: the public and the private key cannot go to one file"},
+         "tembris: the public key k and the private key k are the same file"},
         {{"keygen", "-g", "1", "--phrase-file", p1, "-o", "./plain", "--private-key-out", "same"},
-         "tembris: the public and the private key cannot go to one file"},
+         "tembris: the public key ./plain and the private key same are the same file"},
         {{"keygen", "-g", "1", "--phrase-file", p1, "-o", "k", "--private-key-out", "-"},
          "tembris: the private key is written to a named file only"},
         {{"show", "-g", "1", "--phrase-file", p1, "--format", "svgz"}, ""},
@@ -53,8 +56,7 @@ TEST(cli_usage_test, usage_errors_give_status_2_and_one_tembris_line) {
         {{"encrypt", "--bogus"}, "tembris: The following argument was not expected: --bogus"},
         {{"help", "sign"},
          "tembris: there is no command sign; the commands are keygen, encrypt, decrypt, attack, "
-         "show, "
-         "report"},
+         "show, report, help"},
         {{"help", "keygen", "encrypt"}, ""},
         {{"--quiet"}, "tembris: The following argument was not expected: --quiet"},
     };
@@ -70,12 +72,10 @@ TEST(cli_usage_test, usage_errors_give_status_2_and_one_tembris_line) {
     EXPECT_EQ(read_file(f / "plain"), "text");
 }
 
-TEST(cli_usage_test, the_hint_names_the_command_that_was_misused) {
+TEST(cli_usage_test, a_usage_error_is_one_line_with_no_hint_after_it) {
     ScratchFolder f;
     const ProgramResult r = tembris_cli({"decrypt", "-g", "9"}, f.path());
-    EXPECT_EQ(r.err,
-              "tembris: --groups: Value 9 not in range 1 to 5\n"
-              "Run 'tembris help decrypt' for more.\n");
+    EXPECT_EQ(r.err, "tembris: --groups: Value 9 not in range 1 to 5\n");
 }
 
 TEST(cli_usage_test, version_and_help_go_to_standard_output_with_status_0) {

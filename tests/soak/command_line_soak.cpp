@@ -79,7 +79,7 @@ std::string completed(std::string bytes, int groups) {
 
 std::string framed_header(int groups) {
     std::string header = "TEMBRIS";
-    header.push_back('\x01');
+    header.push_back('\x02');
     header.push_back(static_cast<char>(groups));
     header.append(7, '\0');
     return header;
@@ -500,10 +500,10 @@ class CommandLineSession {
         Run run{{"decrypt"}, "", "", ""};
         some_jobs(run);
         decryption_key(cipher.key, !from_input, run);
-        // A framed file read as raw is decrypted whole, its header included.
-        // A raw file needs no --raw: it does not start with the framed magic.
-        const bool as_raw = !cipher.framed || chance(10);
-        if (as_raw && (cipher.framed || chance(50))) {
+        // A framed file read as raw is decrypted whole, its header included. A raw
+        // file without --raw is refused: it does not start with the framed magic.
+        const bool as_raw = cipher.framed ? chance(10) : chance(80);
+        if (as_raw) {
             run.arguments.push_back("--raw");
         }
         output_of(run);
@@ -514,7 +514,12 @@ class CommandLineSession {
             run.arguments.push_back(name);
         }
         Expected expected;
-        if (!as_raw) {
+        if (!as_raw && !cipher.framed) {
+            expected.status = 1;
+            expected.message = (from_input ? std::string("standard input") : name) +
+                               " is not a framed TEMBRIS file (use --raw for the dialogue's "
+                               "ciphertext)";
+        } else if (!as_raw) {
             expected.bytes = cipher.plain;
         } else if (!cipher.framed) {
             expected.bytes = completed(cipher.plain, cipher.key.groups);

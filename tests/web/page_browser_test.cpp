@@ -288,9 +288,7 @@ TEST(page_files, page_made_files_are_the_command_lines) {
             rendered(fragment(groups, phrase_of(groups),
                               "&plain=" + url_encoded(base64(sample)) + "&attack=1&test=1"));
         const std::string framed = hooked_download(dom, "encrypted-link");
-        // The version the command line writes now.
-        EXPECT_EQ(framed,
-                  g_file(groups, "v" + std::to_string(int{framed_format_version}) + ".tbr"));
+        EXPECT_EQ(framed, g_file(groups, "v2.tbr"));
         ScratchFolder folder;
         const auto made = run_program(program_path,
                                       {"encrypt", "-g", std::to_string(groups), "--phrase-file",
@@ -330,7 +328,10 @@ TEST(page_files, command_line_files_decrypt_in_the_page) {
     const struct {
         std::string file;
         std::string plain;
-    } cases[] = {{"g2.v1.tbr", sample}, {"g2.empty.v1.tbr", ""}};
+    } cases[] = {{"g2.v1.tbr", sample},
+                 {"g2.empty.v1.tbr", ""},
+                 {"g2.v2.tbr", sample},
+                 {"g2.empty.v2.tbr", ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string dom = rendered(fragment(
