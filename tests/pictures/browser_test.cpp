@@ -92,8 +92,8 @@ Image screenshot(const std::filesystem::path& page, int width, int height,
     return decode_png(read_file(folder / "page.png"));
 }
 
-// What the browser's layout gives: the page's scroll width against the window's, and each
-// working vector's height on screen against its cells' rows.
+// What the browser's layout gives: the page's scroll width against the window's, and the
+// height on screen of each picture of one row (the working vectors, the peeling's steps).
 struct Layout {
     int scroll_width = -1;
     int client_width = -1;
@@ -106,8 +106,9 @@ Layout layout_of(const std::filesystem::path& page, int width, const ScratchFold
     std::string copy = read_file(page);
     const std::string script =
         "<script>const d=document.documentElement;let t='scroll '+d.scrollWidth+' client '+"
-        "d.clientWidth+'\\n';for(const v of document.querySelectorAll('svg[data-vector]'))"
-        "t+='vector '+v.getAttribute('data-vector')+' '+v.getBoundingClientRect().height+' '+"
+        "d.clientWidth+'\\n';for(const v of document.querySelectorAll('svg[data-rows=\"1\"]'))"
+        "t+='vector '+(v.getAttribute('data-vector')||v.getAttribute('data-before-step')||"
+        "v.getAttribute('data-removed-row'))+' '+v.getBoundingClientRect().height+' '+"
         "v.getAttribute('data-rows')+'\\n';const p=document.createElement('pre');"
         "p.id='layout';p.textContent=t;document.body.appendChild(p);</script>";
     copy.insert(copy.rfind("</body>"), script);
