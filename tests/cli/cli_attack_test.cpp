@@ -30,13 +30,18 @@ TEST(cli_attack_test, every_known_ciphertext_comes_back_from_the_public_key_alon
         EXPECT_EQ(r.status, 0) << g << r.err;
         EXPECT_EQ(r.out, g_file(g, "decrypted")) << g;
         EXPECT_EQ(r.err, "");
-        // Framed: exactly the plaintext, and the empty plaintext too.
-        r = tembris_cli({"attack", "-k", key, "-o", "out", g_path(g, "v1.tbr").string()}, f.path());
-        EXPECT_EQ(r.status, 0) << g << r.err;
-        EXPECT_EQ(read_file(f / "out"), testing::vector_file("sample.plain")) << g;
-        r = tembris_cli({"attack", "-k", key, g_path(g, "empty.v1.tbr").string()}, f.path());
-        EXPECT_EQ(r.status, 0) << g << r.err;
-        EXPECT_EQ(r.out, "") << g;
+        // Framed, in every version decrypt reads: exactly the plaintext, and the empty
+        // plaintext too.
+        for (const std::string version : {"v1", "v2"}) {
+            r = tembris_cli(
+                {"attack", "-k", key, "-o", "out", g_path(g, version + ".tbr").string()}, f.path());
+            EXPECT_EQ(r.status, 0) << g << version << r.err;
+            EXPECT_EQ(read_file(f / "out"), testing::vector_file("sample.plain")) << g << version;
+            r = tembris_cli({"attack", "-k", key, g_path(g, "empty." + version + ".tbr").string()},
+                            f.path());
+            EXPECT_EQ(r.status, 0) << g << version << r.err;
+            EXPECT_EQ(r.out, "") << g << version;
+        }
     }
 }
 
@@ -58,9 +63,9 @@ TEST(cli_attack_test, random_files_of_random_keys_come_back_at_every_count_and_j
     for (const Case& c : cases) {
         write_file(f / "phrase", std::string(c.phrase) + "\n");
         const std::string groups = std::to_string(c.groups);
-        ASSERT_EQ(tembris_cli({"keygen", "-g", groups, "--phrase-file", "phrase", "-o", "k.pub",
-                               "--force"},
-                              f.path())
+        ASSERT_EQ(tembris_cli(
+                      {"keygen", "-g", groups, "--phrase-file", "phrase", "-o", "k.pub", "--force"},
+                      f.path())
                       .status,
                   0);
         const std::string plain = bytes_of_size(c.size, static_cast<unsigned>(c.size + 1));
@@ -123,6 +128,8 @@ TEST(cli_attack_test, refusals_are_one_line_status_1_and_write_nothing) {
          "tembris: " + g_path(2, "v1.tbr").string() + " was encrypted for 2 groups, not 1\n"},
         {{"attack", "-k", "missing.pub", "-o", "out", "plain.txt"},
          "tembris: cannot open missing.pub: No such file or directory\n"},
+        {{"attack", "-k", "other.pub", "-o", "out", g_path(1, "v2.tbr").string()},
+         "tembris: " + g_path(1, "v2.tbr").string() + " was not made with this public key\n"},
     };
     for (const Case& c : cases) {
         const auto r = tembris_cli(c.arguments, f.path());
@@ -148,6 +155,13 @@ TEST(cli_attack_test, the_key_is_required_and_no_phrase_is_taken) {
         const auto r = tembris_cli(arguments, f.path());
         EXPECT_TRUE(testing::is_usage_failure(r)) << r.err;
     }
+    // The output may not be the key (nor the input); the key stays whole.
+    write_file(f / "k.pub", g_file(1, "pub"));
+    const auto r = tembris_cli({"attack", "-k", "k.pub", "-o", "./k.pub", "x"}, f.path());
+    EXPECT_TRUE(testing::is_usage_failure(r)) << r.err;
+    EXPECT_NE(r.err.find("are the same file"), std::string::npos) << r.err;
+    EXPECT_EQ(read_file(f / "k.pub"), g_file(1, "pub"));
+    EXPECT_EQ(folder_names(f.path()), std::vector<std::string>{"k.pub"});
 }
 
 TEST(cli_attack_test, report_and_show_draw_the_attack_from_a_public_key_file) {
