@@ -28,7 +28,11 @@ bool reach_one_file(const NamedFile& a, const NamedFile& b) {
            x.st_ino == y.st_ino;
 }
 
+// "the output out", but "standard output" rather than "the output standard output".
 std::string described(const NamedFile& file) {
+    if (is_standard(file.name)) {
+        return display_name(file.name, file.written);
+    }
     return file.role + " " + display_name(file.name, file.written);
 }
 

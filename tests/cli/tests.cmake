@@ -9,7 +9,7 @@ add_tembris_test(private_key_recovery_test
                  ${CMAKE_CURRENT_LIST_DIR}/private_key_recovery_test.cpp tembris_cli)
 
 foreach(name cli_keys_test cli_files_test cli_usage_test cli_show_test cli_safety_test
-        cli_terminal_test cli_jobs_test cli_attack_test cli_help_test)
+        cli_terminal_test cli_jobs_test cli_attack_test cli_help_test cli_hardening_test)
   add_tembris_test(${name} ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp tembris_e2e_model ZLIB::ZLIB)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_LIST_DIR})
   target_compile_definitions(${name} PRIVATE TEMBRIS_BIN="$<TARGET_FILE:tembris>")

@@ -1,0 +1,376 @@
+// The command line under hostile conditions, through a shell as a user would meet them:
+// closed standard descriptors, a reader that goes away, a file size limit, names that
+// reach one file, existing key files, files that are not framed, private outputs.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "cli_run.h"
+
+namespace tembris::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs `script` under /bin/sh in `folder`, with "$T" the program; the phrase files of
+// the known answers are p1 ... p5 there, k2.pub and k2.prv their key files of two groups.
+ProgramResult shell(const std::string& script, const fs::path& folder,
+                    const std::string& input = "") {
+    return run_program("/bin/sh", {"-c", "T=\"$0\"; " + script, TEMBRIS_BIN}, input, folder);
+}
+
+void lay_out(const ScratchFolder& f) {
+    for (const char* name : {"p1", "p2", "p3", "p4", "p5"}) {
+        write_file(f / name, g_file(name[1] - '0', "phrase"));
+    }
+    write_file(f / "k2.pub", g_file(2, "pub"));
+    write_file(f / "k2.prv", g_file(2, "priv"));
+    write_file(f / "plain", vector_file("sample.plain"));
+    write_file(f / "e.tbr", g_file(2, "v2.tbr"));
+}
+
+struct ShellCase {
+    const char* what;
+    std::string script;
+    int status;
+    std::string err;                                         // the whole error stream
+    std::vector<std::pair<std::string, std::string>> files;  // name and bytes afterwards
+    std::vector<std::string> absent;                         // names that must not exist
+};
+
+void expect_case(const ShellCase& c, const ScratchFolder& f, const ProgramResult& r) {
+    EXPECT_EQ(r.signal, 0) << c.what;
+    EXPECT_EQ(r.status, c.status) << c.what << ": " << r.err;
+    EXPECT_EQ(r.err, c.err) << c.what;
+    for (const auto& [name, bytes] : c.files) {
+        EXPECT_TRUE(read_file(f / name) == bytes) << c.what << ": " << name;
+    }
+    for (const std::string& name : c.absent) {
+        EXPECT_FALSE(fs::exists(fs::symlink_status(f / name))) << c.what << ": " << name;
+    }
+    for (const std::string& name : folder_names(f.path())) {
+        EXPECT_NE(name.rfind(".tembris-tmp-", 0), 0u) << c.what << ": " << name << " left";
+    }
+}
+
+TEST(cli_hardening_test, closed_standard_descriptors_are_errors_never_files) {
+    const std::string bad = ": Bad file descriptor\n";
+    const std::vector<ShellCase> cases = {
+        {"encrypt from closed input onto a file",
+         "echo OLD > t; \"$T\" encrypt -k k2.pub -o t <&-",
+         1,
+         "tembris: cannot read standard input" + bad,
+         {{"t", "OLD\n"}},
+         {}},
+        {"raw decrypt from closed input",
+         "\"$T\" decrypt --raw -g 2 --phrase-file p2 -o t2 <&-",
+         1,
+         "tembris: cannot read standard input" + bad,
+         {},
+         {"t2"}},
+        {"encrypt from closed input onto standard output",
+         "\"$T\" encrypt -k k2.pub <&- > o",
+         1,
+         "tembris: cannot read standard input" + bad,
+         {{"o", ""}},
+         {}},
+        {"the phrase from closed input",
+         "\"$T\" encrypt -g 2 --phrase-file - -o o plain <&-",
+         1,
+         "tembris: cannot read the key phrase from standard input" + bad,
+         {},
+         {"o"}},
+        {"closed standard output",
+         "\"$T\" encrypt -k k2.pub plain >&-",
+         1,
+         "tembris: cannot write standard output" + bad,
+         {},
+         {}},
+        {"closed error stream, work done",
+         "\"$T\" encrypt -k k2.pub -o out plain 2>&-",
+         0,
+         "",
+         {{"out", g_file(2, "v2.tbr")}},
+         {}},
+        {"closed error stream, work failed",
+         "\"$T\" encrypt -k nope.pub -o out plain 2>&-",
+         1,
+         "",
+         {},
+         {"out"}},
+    };
+    for (const ShellCase& c : cases) {
+        ScratchFolder f;
+        lay_out(f);
+        expect_case(c, f, shell(c.script, f.path()));
+    }
+}
+
+TEST(cli_hardening_test, broken_pipes_and_size_limits_are_write_errors_not_signals) {
+    ScratchFolder f;
+    lay_out(f);
+    write_file(f / "big", bytes_of_size(3 << 20));
+    write_file(f / "t", "target");
+    // 100 blocks of 512 bytes: far below the 3 MiB output.
+    const ProgramResult limited =
+        shell("ulimit -f 100; \"$T\" encrypt -k k2.pub -o t big", f.path());
+    EXPECT_EQ(limited.signal, 0);
+    EXPECT_EQ(limited.status, 1);
+    EXPECT_EQ(limited.err, "tembris: cannot write t: File too large\n");
+    EXPECT_EQ(read_file(f / "t"), "target");
+    EXPECT_EQ(folder_names(f.path()),
+              (std::vector<std::string>{"big", "e.tbr", "k2.prv", "k2.pub", "p1", "p2", "p3", "p4",
+                                        "p5", "plain", "t"}));
+
+    // The reader has gone before the command writes: its status is kept in a file.
+    const std::vector<std::string> commands = {
+        "encrypt -k k2.pub big",
+        "decrypt --private-key k2.prv e.tbr",
+        "show -g 2 --phrase-file p2",
+        "report -g 2 --phrase-file p2",
+        "--version",
+        "help encrypt",
+    };
+    for (const std::string& command : commands) {
+        const ProgramResult r = shell("( sleep 0.3; \"$T\" " + command +
+                                          "; echo $? > status ) | true; sleep 0.1; "
+                                          "while [ ! -s status ]; do sleep 0.05; done; cat status",
+                                      f.path());
+        EXPECT_EQ(r.out, "1\n") << command << ": " << r.err;
+        EXPECT_TRUE(r.err.empty() ||
+                    r.err == "tembris: cannot write standard output: Broken pipe\n")
+            << command << ": " << r.err;
+        fs::remove(f / "status");
+    }
+}
+
+TEST(cli_hardening_test, every_pair_of_names_is_checked_and_key_files_are_kept) {
+    const std::string keep = g_file(2, "priv");
+    const std::vector<ShellCase> cases = {
+        {"output over the private key",
+         "\"$T\" decrypt --private-key k2.prv -o k2.prv e.tbr",
+         2,
+         "tembris: the output k2.prv and the private key k2.prv are the same file\n",
+         {{"k2.prv", keep}},
+         {}},
+        {"standard output appended to the private key",
+         "\"$T\" decrypt --private-key k2.prv e.tbr >> k2.prv",
+         2,
+         "tembris: standard output and the private key k2.prv are the same file\n",
+         {{"k2.prv", keep}},
+         {}},
+        {"public key over the phrase",
+         "\"$T\" keygen -g 2 --phrase-file p2 -o p2",
+         2,
+         "tembris: the public key p2 and the phrase file p2 are the same file\n",
+         {{"p2", g_file(2, "phrase")}},
+         {}},
+        {"output over the public key",
+         "\"$T\" encrypt -k k2.pub -o ./k2.pub plain",
+         2,
+         "tembris: the output ./k2.pub and the public key k2.pub are the same file\n",
+         {{"k2.pub", g_file(2, "pub")}},
+         {}},
+        {"output over the phrase through a link",
+         "ln p2 link; \"$T\" encrypt -g 2 --phrase-file p2 -o link plain",
+         2,
+         "tembris: the output link and the phrase file p2 are the same file\n",
+         {{"p2", g_file(2, "phrase")}},
+         {}},
+        {"both keys to one file",
+         "\"$T\" keygen -g 2 --phrase-file p2 -o new --private-key-out new",
+         2,
+         "tembris: the public key new and the private key new are the same file\n",
+         {},
+         {"new"}},
+        {"the same-file refusal before the existing file",
+         "\"$T\" keygen -g 2 --phrase-file p2 -o k2.pub --private-key-out k2.pub",
+         2,
+         "tembris: the public key k2.pub and the private key k2.pub are the same file\n",
+         {{"k2.pub", g_file(2, "pub")}},
+         {}},
+        {"an existing public key",
+         "echo old > k.pub; \"$T\" keygen -g 2 --phrase-file p2 -o k.pub",
+         1,
+         "tembris: k.pub exists (use --force to replace it)\n",
+         {{"k.pub", "old\n"}},
+         {}},
+        {"an existing private key",
+         "echo old > k.prv; \"$T\" keygen -g 2 --phrase-file p2 -o n.pub --private-key-out k.prv",
+         1,
+         "tembris: k.prv exists (use --force to replace it)\n",
+         {{"k.prv", "old\n"}},
+         {"n.pub"}},
+        {"replaced with --force",
+         "echo old > k.pub; \"$T\" keygen -g 2 --phrase-file p2 -o k.pub --force",
+         0,
+         "",
+         {{"k.pub", g_file(2, "pub")}},
+         {}},
+        {"a device is written, not replaced",
+         "\"$T\" keygen -g 2 --phrase-file p2 -o /dev/null",
+         0,
+         "",
+         {},
+         {}},
+    };
+    for (const ShellCase& c : cases) {
+        ScratchFolder f;
+        lay_out(f);
+        expect_case(c, f, shell(c.script, f.path()));
+    }
+}
+
+TEST(cli_hardening_test, the_phrase_comes_before_the_input_and_never_from_it) {
+    const std::vector<ShellCase> cases = {
+        {"--phrase-fd 0 with standard input as IN",
+         "(cat p2; cat e.tbr) | \"$T\" decrypt -g 2 --phrase-fd 0 -o out",
+         2,
+         "tembris: --phrase-fd 0 reads standard input, which holds the input\n",
+         {},
+         {"out"}},
+        {"a copy of standard input",
+         "(cat p2; cat e.tbr) | \"$T\" decrypt -g 2 --phrase-fd 3 -o out 3<&0",
+         2,
+         "tembris: --phrase-fd 3 reads standard input, which holds the input\n",
+         {},
+         {"out"}},
+        {"--phrase-file - with standard input as IN",
+         "\"$T\" decrypt --phrase-file - -o out < e.tbr",
+         2,
+         "tembris: standard input cannot hold both the key phrase and the input\n",
+         {},
+         {"out"}},
+        // The phrase is read first: a missing phrase file is reported, not the input's
+        // damage found by reading it.
+        {"phrase before the header",
+         "head -c 10 e.tbr > cut; \"$T\" decrypt --phrase-file nope -o out cut",
+         1,
+         "tembris: cannot open phrase file nope: No such file or directory\n",
+         {},
+         {"out"}},
+        {"phrase on its own descriptor, input on standard input",
+         "\"$T\" decrypt --phrase-fd 3 -o out 3< p2 < e.tbr",
+         0,
+         "",
+         {{"out", vector_file("sample.plain")}},
+         {}},
+    };
+    for (const ShellCase& c : cases) {
+        ScratchFolder f;
+        lay_out(f);
+        expect_case(c, f, shell(c.script, f.path()));
+    }
+}
+
+TEST(cli_hardening_test, only_framed_files_decrypt_without_raw) {
+    const std::string refusal =
+        " is not a framed TEMBRIS file (use --raw for the dialogue's ciphertext)\n";
+    const std::vector<ShellCase> cases = {
+        {"the plaintext itself",
+         "\"$T\" decrypt -g 5 --phrase-file p5 -o x plain",
+         1,
+         "tembris: plain" + refusal,
+         {},
+         {"x"}},
+        {"a framed file with its header cut off",
+         "tail -c +17 e.tbr > body; \"$T\" decrypt --private-key k2.prv -o x body",
+         1,
+         "tembris: body" + refusal,
+         {},
+         {"x"}},
+        {"an empty file",
+         ": > empty; \"$T\" decrypt -g 2 --phrase-file p2 -o x empty",
+         1,
+         "tembris: empty" + refusal,
+         {},
+         {"x"}},
+        {"a part of the magic",
+         "printf TEMB > short; \"$T\" decrypt -g 2 --phrase-file p2 short",
+         1,
+         "tembris: short" + refusal,
+         {},
+         {}},
+        {"the dialogue's ciphertext on standard input",
+         "\"$T\" decrypt -g 2 --phrase-file p2 < " + g_path(2, "cipher").string(),
+         1,
+         "tembris: standard input" + refusal,
+         {},
+         {}},
+        {"the same file with --raw",
+         "\"$T\" decrypt --raw -g 2 --phrase-file p2 -o x " + g_path(2, "cipher").string(),
+         0,
+         "",
+         {{"x", g_file(2, "decrypted")}},
+         {}},
+        {"--raw needs the count",
+         "\"$T\" decrypt --raw --phrase-file p2 -o x e.tbr",
+         2,
+         "tembris: decrypt --raw needs -g N and a key phrase, or --private-key FILE\n",
+         {},
+         {"x"}},
+        {"the count from the header",
+         "\"$T\" decrypt --phrase-file p2 -o x e.tbr",
+         0,
+         "",
+         {{"x", vector_file("sample.plain")}},
+         {}},
+        {"a given count must agree",
+         "\"$T\" decrypt -g 3 --phrase-file p3 -o x e.tbr",
+         1,
+         "tembris: e.tbr was encrypted for 2 groups, not 3\n",
+         {},
+         {"x"}},
+        {"a wrong private key speaks of no phrase",
+         "\"$T\" keygen -g 2 --phrase-file p1 -o o.pub --private-key-out o.prv && "
+         "\"$T\" decrypt --private-key o.prv -o x e.tbr",
+         1,
+         "tembris: e.tbr does not decrypt under this key (wrong private key?)\n",
+         {},
+         {"x"}},
+        {"a wrong phrase",
+         "\"$T\" decrypt --phrase-file p1 -o x e.tbr",
+         1,
+         "tembris: e.tbr does not decrypt under this key (wrong phrase or group count?)\n",
+         {},
+         {"x"}},
+    };
+    for (const ShellCase& c : cases) {
+        ScratchFolder f;
+        lay_out(f);
+        expect_case(c, f, shell(c.script, f.path()));
+    }
+}
+
+mode_t mode_of(const fs::path& file) {
+    struct stat info {};
+    ::stat(file.c_str(), &info);
+    return info.st_mode & 0777;
+}
+
+TEST(cli_hardening_test, private_key_material_is_created_owner_only) {
+    struct Case {
+        std::string arguments;
+        mode_t mode;  // under umask 022
+    };
+    const std::vector<Case> cases = {
+        {"show -g 2 --phrase-file p2 --format svg key_M_inverse -o out", 0600},
+        {"show -g 2 --phrase-file p2 -o out", 0600},
+        {"show -g 2 --phrase-file p2 A B -o out", 0600},
+        {"show -g 2 --phrase-file p2 public_key_K -o out", 0644},
+        {"show -g 2 --phrase-file p2 --format svg public_key_K -o out", 0644},
+        {"show -k k2.pub -o out", 0644},
+        {"report -g 2 --phrase-file p2 -o out", 0600},
+        {"keygen -g 2 --phrase-file p2 -o pub --private-key-out out", 0600},
+        {"keygen -g 2 --phrase-file p2 -o out", 0644},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder f;
+        lay_out(f);
+        const ProgramResult r = shell("umask 022; \"$T\" " + c.arguments, f.path());
+        EXPECT_EQ(r.status, 0) << c.arguments << ": " << r.err;
+        EXPECT_EQ(mode_of(f / "out"), c.mode) << c.arguments;
+    }
+}
+
+}  // namespace
+}  // namespace tembris::testing
