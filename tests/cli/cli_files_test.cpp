@@ -86,6 +86,80 @@ TEST_P(FramedRoundTrip, every_size_comes_back_exactly_under_phrase_and_key_files
 
 INSTANTIATE_TEST_SUITE_P(cli_files_test, FramedRoundTrip, ::testing::Range(1, 6));
 
+// The independent model's framed files: encrypt writes version 2 byte for byte, and
+// decrypt reads both versions, by phrase with or without the count and by private key.
+TEST(cli_files_test, framed_files_of_both_versions_are_the_known_answers) {
+    const std::string sample = vector_file("sample.plain");
+    for (int g = 1; g <= 5; ++g) {
+        SCOPED_TRACE("groups " + std::to_string(g));
+        ScratchFolder f;
+        const std::string phrase = g_path(g, "phrase").string();
+        const ProgramResult by_phrase =
+            tembris_cli({"encrypt", "-g", std::to_string(g), "--phrase-file", phrase, "-o", "made",
+                         vector_path("sample.plain").string()},
+                        f.path());
+        ASSERT_EQ(by_phrase.status, 0) << by_phrase.err;
+        EXPECT_TRUE(read_file(f / "made") == g_file(g, "v2.tbr"));
+        const ProgramResult by_key =
+            tembris_cli({"encrypt", "-k", g_path(g, "pub").string()}, f.path(), "");
+        EXPECT_TRUE(by_key.out == g_file(g, "empty.v2.tbr"));
+
+        const std::vector<std::vector<std::string>> keys = {
+            {"-g", std::to_string(g), "--phrase-file", phrase},
+            {"--phrase-file", phrase},
+            {"--private-key", g_path(g, "priv").string()},
+        };
+        for (const char* kind : {"v1.tbr", "v2.tbr", "empty.v1.tbr", "empty.v2.tbr"}) {
+            const std::string expected = std::string(kind).rfind("empty", 0) == 0 ? "" : sample;
+            for (const auto& key : keys) {
+                const ProgramResult r =
+                    tembris_cli(with(with({"decrypt"}, key), {g_path(g, kind).string()}), f.path());
+                EXPECT_EQ(r.status, 0) << kind << " " << key[0] << ": " << r.err;
+                EXPECT_TRUE(r.out == expected) << kind << " " << key[0];
+            }
+        }
+    }
+}
+
+// A plaintext that starts with 18, 24 or 30 zero bytes (for 1-3, 4 and 5 groups), its
+// framed file cut after them: in version 1 that is the valid file of the empty
+// plaintext, a limit of that version; in version 2 it is refused.
+TEST(cli_files_test, a_version_2_file_cut_after_leading_zero_bytes_is_refused) {
+    const struct {
+        int groups;
+        size_t zeros;
+        size_t cut;
+    } cases[] = {{1, 18, 34}, {2, 18, 34}, {3, 18, 34}, {4, 24, 40}, {5, 30, 46}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("groups " + std::to_string(c.groups));
+        ScratchFolder f;
+        write_file(f / "disk", std::string(c.zeros, '\0') + "the rest of the disk image");
+        const std::string phrase = g_path(c.groups, "phrase").string();
+        ASSERT_EQ(tembris_cli({"encrypt", "-g", std::to_string(c.groups), "--phrase-file", phrase,
+                               "-o", "disk.tbr", "disk"},
+                              f.path())
+                      .status,
+                  0);
+        write_file(f / "cut.tbr", read_file(f / "disk.tbr").substr(0, c.cut));
+        const ProgramResult cut =
+            tembris_cli({"decrypt", "--phrase-file", phrase, "-o", "out", "cut.tbr"}, f.path());
+        EXPECT_EQ(cut.status, 1);
+        EXPECT_EQ(cut.err,
+                  "tembris: cut.tbr does not decrypt under this key (wrong phrase or group "
+                  "count?)\n");
+        EXPECT_FALSE(fs::exists(f / "out"));
+        // The version 1 file of the empty plaintext is those same bytes, version byte aside.
+        std::string as_version_1 = read_file(f / "cut.tbr");
+        as_version_1[7] = 1;
+        EXPECT_TRUE(as_version_1 == g_file(c.groups, "empty.v1.tbr"));
+        const ProgramResult empty = tembris_cli(
+            {"decrypt", "--phrase-file", phrase, g_path(c.groups, "empty.v1.tbr").string()},
+            f.path());
+        EXPECT_EQ(empty.status, 0) << empty.err;
+        EXPECT_EQ(empty.out, "");
+    }
+}
+
 // A framed file of three groups made from sample.plain, changed by `change`.
 struct Refusal {
     const char* what;

@@ -78,6 +78,70 @@ TEST(cli_usage_test, a_usage_error_is_one_line_with_no_hint_after_it) {
     EXPECT_EQ(r.err, "tembris: --groups: Value 9 not in range 1 to 5\n");
 }
 
+TEST(cli_usage_test, empty_values_odd_numbers_and_control_bytes_are_refused_plainly) {
+    ScratchFolder f;
+    const std::string p1 = g_path(1, "phrase").string();
+    write_file(f / "plain", "text");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;  // the whole error stream
+    };
+    const std::vector<Case> cases = {
+        {{"encrypt", "-g", "1", "--phrase-file", p1, "-o", "", "plain"},
+         "tembris: --output: the value is empty\n"},
+        {{"encrypt", "-g", "1", "--phrase-file", p1, ""}, "tembris: IN: the value is empty\n"},
+        {{"encrypt", "-k", "", "plain"}, "tembris: --public-key: the value is empty\n"},
+        {{"decrypt", "--private-key", "", "plain"}, "tembris: --private-key: the value is empty\n"},
+        {{"keygen", "-g", "1", "--phrase-file", "", "-o", "k"},
+         "tembris: --phrase-file: the value is empty\n"},
+        {{"keygen", "-g", "1", "--phrase-env", "", "-o", "k"},
+         "tembris: --phrase-env: the value is empty\n"},
+        {{"keygen", "-g", "1", "--phrase-file", p1, "-o", "k", "--private-key-out", ""},
+         "tembris: --private-key-out: the value is empty\n"},
+        {{"report", "-g", "1", "--phrase-file", p1, "--block", ""},
+         "tembris: --block: the value is empty\n"},
+        {{"show", "-g", "1", "--phrase-file", p1, "-o", ""},
+         "tembris: --output: the value is empty\n"},
+        {{"encrypt", "-g", "1", "--phrase-fd", "-1", "plain"},
+         "tembris: --phrase-fd: Value -1 not in range 0 to 2147483647\n"},
+        {{"encrypt", "-g", "1", "--phrase-fd", "99999999999", "plain"},
+         "tembris: --phrase-fd: Value 99999999999 not in range 0 to 2147483647\n"},
+        {{"encrypt", "--bogus\x1b[2J"},
+         "tembris: The following argument was not expected: --bogus\\x1b[2J\n"},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult r = tembris_cli(c.arguments, f.path());
+        EXPECT_EQ(r.status, 2) << c.err;
+        EXPECT_EQ(r.out, "") << c.err;
+        EXPECT_EQ(r.err, c.err);
+    }
+    // A file name with control bytes is shown escaped in a work failure too.
+    const ProgramResult named = tembris_cli(
+        {"encrypt", "-g", "1", "--phrase-file", p1, "-o", "out", "no\x1b]0;title\x07\x7f"},
+        f.path());
+    EXPECT_EQ(named.status, 1);
+    EXPECT_EQ(named.err,
+              "tembris: cannot open no\\x1b]0;title\\x07\\x7f: No such file or directory\n");
+    EXPECT_EQ(folder_names(f.path()), (std::vector<std::string>{"plain"}));
+}
+
+TEST(cli_usage_test, help_and_version_that_cannot_be_written_fail_with_one_line) {
+    ScratchFolder f;
+    for (const char* arguments :
+         {"--version", "--help", "help", "help encrypt", "encrypt --help", "help help"}) {
+        const ProgramResult r = run_program(
+            "/bin/sh", {"-c", std::string("\"$0\" ") + arguments + " > /dev/full", TEMBRIS_BIN}, "",
+            f.path());
+        EXPECT_EQ(r.status, 1) << arguments;
+        EXPECT_EQ(r.err, "tembris: cannot write standard output: No space left on device\n")
+            << arguments;
+    }
+    const ProgramResult help = tembris_cli({"help", "help"}, f.path());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_NE(help.out.find("tembris help"), std::string::npos) << help.out;
+}
+
 TEST(cli_usage_test, version_and_help_go_to_standard_output_with_status_0) {
     ScratchFolder f;
     const ProgramResult version = tembris_cli({"--version"}, f.path());
