@@ -63,17 +63,6 @@ class FramedEncryptionHook : public PumpHook {
     uint32_t crc_ = 0;
 };
 
-// The trailer read by the rules of the header's version, where the format has versions
-// whose trailers differ.
-template <typename Byte>
-TrailerFields trailer_of(const Byte* trailer, uint64_t body, size_t block_bytes, int version) {
-    if constexpr (requires { parse_trailer(trailer, body, block_bytes, uint8_t{}); }) {
-        return parse_trailer(trailer, body, block_bytes, static_cast<uint8_t>(version));
-    } else {
-        return parse_trailer(trailer, body, block_bytes);
-    }
-}
-
 }  // namespace
 
 std::vector<uint8_t> framed_encryption(const FastEncryptor& engine, const uint8_t* plain,
@@ -103,7 +92,7 @@ FramedDecryption framed_decryption(const std::string& name, const uint8_t* file,
     const HeaderFields header = parse_header(file, count);
     if (!header.valid) {
         const int version = file[framed_magic_bytes];
-        result.error = version == 0 || version > framed_format_version
+        result.error = version < oldest_framed_format_version || version > framed_format_version
                            ? name + " is framed in format version " + std::to_string(version) +
                                  ", which this page cannot read"
                            : name + " is damaged: its framed header is not valid";
@@ -134,8 +123,8 @@ FramedDecryption framed_decryption(const std::string& name, const uint8_t* file,
     options.input_position = framed_header_bytes;
     pump_blocks(source, decoding, sink, hook, options);
     std::vector<uint8_t>& plain = sink.bytes();
-    const TrailerFields trailer =
-        trailer_of(plain.data() + body - framed_trailer_bytes, body, block_bytes, header.version);
+    const TrailerFields trailer = parse_trailer(plain.data() + body - framed_trailer_bytes, body,
+                                                block_bytes, static_cast<uint8_t>(header.version));
     if (!trailer.fits ||
         page_crc32(0, plain.data(), static_cast<size_t>(trailer.length)) != trailer.crc) {
         result.error = wrong_key;

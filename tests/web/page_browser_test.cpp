@@ -343,7 +343,7 @@ TEST(page_files, command_line_files_decrypt_in_the_page) {
             << status_of(dom, "attack-status");
     }
     // Another count, another phrase: refused by decryption and by the attack.
-    const std::string other = url_encoded(base64(testing::vector_file("g3.v1.tbr")));
+    const std::string other = url_encoded(base64(testing::vector_file("g3.v2.tbr")));
     std::string dom = rendered(fragment(2, phrase_of(2), "&cipher=" + other + "&attack=1"));
     EXPECT_EQ(status_of(dom, "decrypt-status"),
               "Not decrypted: file.tbr was encrypted for 3 groups, not 2.");

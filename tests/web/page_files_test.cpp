@@ -54,22 +54,40 @@ TEST(page_files_test, encryption_is_the_models_framed_file) {
     }
 }
 
+// Every version the page reads: 1 and 2.
 TEST(page_files_test, models_files_decrypt) {
     const std::vector<uint8_t> sample = bytes_of(vector_file("sample.plain"));
     for (int groups = 1; groups <= 5; ++groups) {
         const auto C = keyed_from_vector(groups);
-        const FramedDecryption result = decrypted(*C, bytes_of(g_file(groups, "v1.tbr")));
-        EXPECT_TRUE(result.ok) << result.error;
-        EXPECT_EQ(result.plain, sample) << groups << " groups";
-        const FramedDecryption empty = decrypted(*C, bytes_of(g_file(groups, "empty.v1.tbr")));
-        EXPECT_TRUE(empty.ok) << empty.error;
-        EXPECT_TRUE(empty.plain.empty());
+        for (const char* version : {"v1", "v2"}) {
+            SCOPED_TRACE(std::to_string(groups) + " groups, " + version);
+            const std::string kind = std::string(version) + ".tbr";
+            const FramedDecryption result = decrypted(*C, bytes_of(g_file(groups, kind)));
+            EXPECT_TRUE(result.ok) << result.error;
+            EXPECT_EQ(result.plain, sample);
+            const FramedDecryption empty = decrypted(*C, bytes_of(g_file(groups, "empty." + kind)));
+            EXPECT_TRUE(empty.ok) << empty.error;
+            EXPECT_TRUE(empty.plain.empty());
+        }
     }
+}
+
+// A version 2 file of a plaintext that starts with zero bytes, cut right after them, is
+// not the file of the empty plaintext: its trailer lacks TEND.
+TEST(page_files_test, version_2_file_cut_after_zero_bytes_is_refused) {
+    const auto C = keyed_from_vector(2);
+    const FastEncryptor engine(*C);
+    const std::vector<uint8_t> zeros(60, 0);
+    const std::vector<uint8_t> file = framed_encryption(engine, zeros.data(), zeros.size());
+    const std::vector<uint8_t> cut(file.begin(), file.begin() + 16 + 18);
+    const FramedDecryption result = decrypted(*C, cut);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "f.tbr: wrong key");
 }
 
 TEST(page_files_test, refusals_name_the_file_and_the_reason) {
     const auto C = keyed_from_vector(2);
-    const std::vector<uint8_t> good = bytes_of(g_file(2, "v1.tbr"));
+    const std::vector<uint8_t> good = bytes_of(g_file(2, "v2.tbr"));
     auto changed = [&good](size_t at, uint8_t value) {
         std::vector<uint8_t> file = good;
         file[at] = value;
