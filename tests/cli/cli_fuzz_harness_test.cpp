@@ -26,7 +26,7 @@ TEST(cli_fuzz_harness_test, framed_reader_seeds_and_every_mode_byte_pass_the_che
         feed_framed(read_file(entry.path()));
         ++seen;
     }
-    EXPECT_EQ(seen, 11u);
+    EXPECT_EQ(seen, 20u);
     // Every group count, buffer and reading, over a plaintext of a few blocks.
     for (int first = 0; first < 256; ++first) {
         feed_framed(std::string(1, static_cast<char>(first)) + "\x05\x21" +
