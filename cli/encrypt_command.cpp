@@ -30,7 +30,8 @@ class EncryptCommand : public Command {
         command->footer(
             "Framed ciphertext: a 16-byte header in the clear (\"TEMBRIS\", the format "
             "version and the group count), then, encrypted, the plaintext, zero bytes up to "
-            "a whole block and a 16-byte trailer with the plaintext's length and its CRC-32. "
+            "a whole block and a 16-byte trailer with the plaintext's length, its CRC-32 and an "
+            "end mark. "
             "decrypt gives back exactly the plaintext and tells a wrong key or damage from "
             "the right key; the CRC-32 is no guard against someone who changes the file on "
             "purpose. Raw ciphertext (--raw) is what the dialogue's E writes: blocks only, "
