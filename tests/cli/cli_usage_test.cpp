@@ -1,6 +1,8 @@
 // Usage errors, help and version of the command line, and the dialogue with no arguments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cli_run.h"
 
 namespace tembris::testing {
@@ -166,10 +168,12 @@ TEST(cli_usage_test, version_and_help_go_to_standard_output_with_status_0) {
         EXPECT_EQ(by_help.out, by_flag.out) << command;
         EXPECT_NE(by_help.out.find("--phrase-file"), std::string::npos) << command;
     }
-    EXPECT_NE(tembris_cli({"help", "encrypt"}, f.path())
-                  .out.find("the CRC-32 is no guard against someone who changes the file on "
-                            "purpose"),
-              std::string::npos);
+    // The help is wrapped to the width: the sentence is looked for across its line ends.
+    std::string encrypt_help = tembris_cli({"help", "encrypt"}, f.path()).out;
+    std::replace(encrypt_help.begin(), encrypt_help.end(), '\n', ' ');
+    EXPECT_NE(
+        encrypt_help.find("the CRC-32 is no guard against someone who changes the file on purpose"),
+        std::string::npos);
     EXPECT_NE(tembris_cli({"help", "encrypt"}, f.path()).out.find("--public-key"),
               std::string::npos);
     EXPECT_NE(tembris_cli({"help", "decrypt"}, f.path()).out.find("--private-key"),
