@@ -140,9 +140,14 @@ function makeKeys() {
   const took = elapsed > 0
     ? `in ${elapsed.toFixed(3)} ms` + (runs > 1 ? ` (the mean of ${runs} generations)` : "")
     : "faster than this browser's clock can tell";
+  // As the command line warns: the rest of a long phrase never reaches the key set.
+  const kept = page.engine._tembris_phrase_bytes_kept();
+  const cut = new TextEncoder().encode(phrase).length > kept
+    ? ` Warning: only the first ${kept} bytes of the key phrase count.`
+    : "";
   setStatus("key-status",
     `Key set of ${groups} ${groups === 1 ? "group" : "groups"} (${bits}-bit blocks) made ` +
-    `${took}.`);
+    `${took}.${cut}`);
   $("key-status").dataset.keygenMs = elapsed.toFixed(3);
   $("key-set").innerHTML = asText(call("key_set"));
   for (const e of document.querySelectorAll(".groups-value")) e.textContent = String(groups);

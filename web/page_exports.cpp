@@ -14,6 +14,7 @@
 #include "keystore/key_files.h"
 #include "pictures/report_page.h"
 #include "pictures/worked_block.h"
+#include "random/key_phrase_source.h"
 #include "web/page_session.h"
 
 namespace tembris {
@@ -52,6 +53,9 @@ EMSCRIPTEN_KEEPALIVE const char* tembris_error() { return page_session().error.c
 
 // The report's style sheet, which the figures of the key set and the worked block use.
 EMSCRIPTEN_KEEPALIVE int tembris_report_style() { return succeed(std::string(report_style())); }
+
+// How many bytes of a phrase reach the key set.
+EMSCRIPTEN_KEEPALIVE int tembris_phrase_bytes_kept() { return key_phrase_bytes_kept; }
 
 // The key set of `groups` and the zero-terminated phrase, as the command line makes it.
 EMSCRIPTEN_KEEPALIVE int tembris_make_keys(int groups, const char* phrase) {

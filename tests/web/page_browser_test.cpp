@@ -278,6 +278,24 @@ std::string status_of(const std::string& dom, const std::string& id) {
     return std::regex_search(dom, found, line) ? found[1].str() : "(no " + id + ")";
 }
 
+// A phrase longer than the key-phrase source takes: warned of, and only its first 254
+// bytes make the key set, as on the command line.
+TEST(page_long_phrase, only_the_first_bytes_count) {
+    const std::string phrase = std::string(254, 'p') + "never counted";
+    const std::string dom = rendered(fragment(1, phrase, "&test=1"));
+    EXPECT_NE(status_of(dom, "key-status")
+                  .find("Warning: only the first 254 bytes of the key phrase count."),
+              std::string::npos)
+        << status_of(dom, "key-status");
+    ScratchFolder folder;
+    testing::write_file(folder / "phrase", std::string(254, 'p') + "\n");
+    const auto made =
+        run_program(program_path, {"keygen", "-g", "1", "--phrase-file", "phrase", "-o", "k.pub"},
+                    "", folder.path());
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(hooked_download(dom, "public-key-link"), read_file(folder / "k.pub"));
+}
+
 // Framed files made in the page are the independent model's and the command line's, and
 // the attack gives their plaintext back from the public key alone.
 TEST(page_files, page_made_files_are_the_command_lines) {
