@@ -139,6 +139,10 @@ TEST(cli_terminal_test, ciphertext_is_never_written_to_a_terminal) {
              {"encrypt", "-g", "1", "--phrase-file", g_path(1, "phrase"), vector_path("sample.plain")},
              {"encrypt", "-k", vector_path("g1.pub"), "-o", "-", vector_path("sample.plain")},
              {"keygen", "-g", "1", "--phrase-file", g_path(1, "phrase"), "-o", "-"},
+             // The report and pictures: large, and the report holds the private key.
+             {"report", "-g", "1", "--phrase-file", g_path(1, "phrase")},
+             {"report", "-k", vector_path("g1.pub")},
+             {"show", "-g", "1", "--phrase-file", g_path(1, "phrase"), "--format", "svg", "key_M"},
          }) {
         TerminalRun run;
         run.arguments = arguments;
