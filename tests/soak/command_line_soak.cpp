@@ -1,8 +1,10 @@
 // Soak of the command line: random keygen, encrypt and decrypt runs, one folder per
 // session, each run checked for its status, both streams and the exact bytes it writes.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -505,6 +507,12 @@ class CommandLineSession {
         const bool as_raw = cipher.framed ? chance(10) : chance(80);
         if (as_raw) {
             run.arguments.push_back("--raw");
+        } else if (cipher.framed && chance(30)) {
+            // The count of a framed file is in its header.
+            const auto g = std::find(run.arguments.begin(), run.arguments.end(), "-g");
+            if (g != run.arguments.end()) {
+                run.arguments.erase(g, g + 2);
+            }
         }
         output_of(run);
         const std::string file = read_file(folder_ / name);
