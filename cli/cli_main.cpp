@@ -64,6 +64,10 @@ void report(const std::string& message) {
 // Help and version texts on standard output; a failure to write them is one line and
 // status 1, like any other write.
 int write_text(const std::string& text) {
+    if (standard_descriptor_was_closed(1)) {
+        report(std::string("cannot write standard output: ") + std::strerror(EBADF));
+        return 1;
+    }
     errno = 0;
     const bool written = std::fputs(text.c_str(), stdout) >= 0;
     if (std::fflush(stdout) == 0 && written && !std::ferror(stdout)) {
