@@ -100,6 +100,12 @@ CommandLine::CommandLine(const char* version)
         names_.push_back(subcommands_.back()->get_name());
     }
     help_ = app_.add_subcommand("help", "Shows the help of tembris, or of one command");
+    help_->footer(
+        "Exit status: 0 the help is written, 1 it could not be, 2 usage error.\n"
+        "\n"
+        "Examples:\n"
+        "  tembris help\n"
+        "  tembris help encrypt");
     help_->add_option("COMMAND", help_topic_, "The command to explain")->type_name("COMMAND");
 }
 
@@ -116,7 +122,8 @@ int CommandLine::write_help(const std::vector<std::string>& topics) const {
                 text = subcommands_[i]->help(app_.get_name());
             }
         }
-        if (topics[0] == "help") {
+        // `help --help` asks, as every command's --help does, for the help of help itself.
+        if (topics[0] == "help" || topics[0] == "--help" || topics[0] == "-h") {
             text = help_->help(app_.get_name());
         }
         if (text.empty()) {

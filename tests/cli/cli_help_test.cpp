@@ -46,15 +46,12 @@ std::vector<std::string> section_of(const std::string& help, const std::string& 
     return section;
 }
 
-// The commands that `tembris --help` lists, `help` itself left out.
+// The commands that `tembris --help` lists, `help` itself among them.
 std::vector<std::string> listed_commands(const std::filesystem::path& folder) {
     std::vector<std::string> names;
     for (const std::string& line : section_of(tembris_cli({"--help"}, folder).out, "Commands:")) {
         if (line.rfind("  ", 0) == 0 && line[2] != ' ') {
-            const std::string name = words_of(line)[0];
-            if (name != "help") {
-                names.push_back(name);
-            }
+            names.push_back(words_of(line)[0]);
         }
     }
     return names;
@@ -78,7 +75,7 @@ std::string shown(const std::vector<std::string>& arguments) {
 TEST(cli_help_test, the_help_lists_every_command_and_each_has_a_help) {
     ScratchFolder f;
     const std::vector<std::string> names = listed_commands(f.path());
-    for (const char* name : {"keygen", "encrypt", "decrypt", "show", "report"}) {
+    for (const char* name : {"keygen", "encrypt", "decrypt", "attack", "show", "report", "help"}) {
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
     }
     for (const std::string& name : names) {
@@ -133,7 +130,11 @@ TEST(cli_help_test, on_a_terminal_the_help_fits_its_width_and_breaks_no_word) {
             }
             // The same words in the same order at every width: none was cut in two.
             EXPECT_EQ(words_of(screen), words_of(piped)) << shown(arguments) << " at " << columns;
-            if (columns == 132) {
+            // Only a help with a paragraph filled to the 80 columns has lines to lengthen.
+            const std::vector<std::string> piped_lines = lines_of(piped);
+            const bool filled = std::any_of(piped_lines.begin(), piped_lines.end(),
+                                            [](const std::string& line) { return line.size() > 72; });
+            if (columns == 132 && filled) {
                 EXPECT_NE(screen, piped) << "a wide terminal gets longer lines";
             }
         }
