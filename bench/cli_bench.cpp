@@ -12,9 +12,9 @@
 #include "cipher/crypto.h"
 #include "cipher/fast_decryption.h"
 #include "cipher/fast_encryption.h"
+#include "cipher/key_set_from_phrase.h"
 #include "cli/block_pumps.h"
 #include "cli/framed_reader.h"
-#include "cipher/key_set_from_phrase.h"
 #include "cli/phrase_options.h"
 
 namespace {

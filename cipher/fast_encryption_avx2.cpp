@@ -2,10 +2,10 @@
 // where the processor reports both. Its table (see fast_encryption_kernels.h) keeps the
 // byte tables for bytes 0 ... 5 and looks the other 72 bits up three pairs at a time:
 // 36 KiB, close to the 32 KiB of the L1 data cache, where the 61 KiB of fifteen byte
-// tables miss it on about every other lookup and the line fills set the pace. Each lookup is one rotate
-// (rorx, which leaves its source alone), one AND and one XOR with a memory operand. It
-// uses no inline code shared with other sources, so nothing compiled for AVX2 can be
-// picked for them by the linker.
+// tables miss it on about every other lookup and the line fills set the pace. Each lookup is one
+// rotate (rorx, which leaves its source alone), one AND and one XOR with a memory operand. It uses
+// no inline code shared with other sources, so nothing compiled for AVX2 can be picked for them by
+// the linker.
 #include "cipher/kernel_target.h"
 
 #if TEMBRIS_X86_64
@@ -77,14 +77,14 @@ TEMBRIS_ALWAYS_INLINE __m128i encrypt_block(const char* table, const uint8_t* bl
                                             std::index_sequence<C...>) {
     const uint64_t high = load_u64(block + bytes - 8);
     // Chunks 0 and 1 start the two sums; the others go to them in turn.
-    __m128i sums[2] = {_mm_load_si128(reinterpret_cast<const __m128i*>(
-                           table + entries_of<0> + entry_offset<0>(low, high))),
+    __m128i sums[2] = {_mm_load_si128(reinterpret_cast<const __m128i*>(table + entries_of<0> +
+                                                                       entry_offset<0>(low, high))),
                        _mm_load_si128(reinterpret_cast<const __m128i*>(
                            table + entries_of<1> + entry_offset<1>(low, high)))};
-    ((sums[C % 2] = _mm_xor_si128(sums[C % 2],
-                                  _mm_load_si128(reinterpret_cast<const __m128i*>(
-                                      table + entries_of<static_cast<int>(C + 2)> +
-                                      entry_offset<static_cast<int>(C + 2)>(low, high)))),
+    ((sums[C % 2] =
+          _mm_xor_si128(sums[C % 2], _mm_load_si128(reinterpret_cast<const __m128i*>(
+                                         table + entries_of<static_cast<int>(C + 2)> +
+                                         entry_offset<static_cast<int>(C + 2)>(low, high)))),
       keep(sums[C % 2])),
      ...);
     return _mm_xor_si128(sums[0], sums[1]);

@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "bitmatrix/matrix_ops.h"
-#include "platform/process_end.h"
 #include "cipher/crypto.h"
 #include "cipher/invertible_pair.h"
 #include "cipher/structure_generators.h"
+#include "platform/process_end.h"
 #include "random/key_phrase_source.h"
 
 namespace tembris {

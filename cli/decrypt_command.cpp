@@ -29,7 +29,8 @@ class DecryptCommand : public Command {
             "Without --raw the file must be framed (see 'tembris help encrypt'), and the group "
             "count may be left out: the header holds it. Framed, it gives back exactly the "
             "plaintext, and a wrong key is told apart. With --raw, it gives what the "
-            "dialogue's D writes, the zero bytes of the last block included. The number of threads (-j) never changes a "
+            "dialogue's D writes, the zero bytes of the last block included. The number of threads "
+            "(-j) never changes a "
             "byte of the output.");
         command->footer(
             "Exit status: 0 the plaintext is written, 1 the work failed (a wrong key or a "

@@ -34,8 +34,8 @@ bool all_zero(const uint8_t* bytes, size_t count) {
 
 // With a regular file, its final blocks decide before any plaintext goes out whether
 // the trailer can agree: a wrong key fails here, damage elsewhere only at the end.
-void check_final_blocks(const BlockOperation& operation, const InputFile& input,
-                        uint8_t version, const std::string& mismatch) {
+void check_final_blocks(const BlockOperation& operation, const InputFile& input, uint8_t version,
+                        const std::string& mismatch) {
     const std::optional<uint64_t> size = input.regular_size();
     if (!size || *size < framed_header_bytes) {
         return;
@@ -116,9 +116,8 @@ class FramedDecryptionHook : public ProgressHook {
         if (held.size() < framed_trailer_bytes) {
             throw WorkFailure(mismatch_);
         }
-        const TrailerFields trailer =
-            parse_trailer(held.data() + held.size() - framed_trailer_bytes, body_, block_bytes_,
-                          version_);
+        const TrailerFields trailer = parse_trailer(
+            held.data() + held.size() - framed_trailer_bytes, body_, block_bytes_, version_);
         if (!trailer.fits || trailer.length < written_) {
             throw WorkFailure(mismatch_);
         }
@@ -179,8 +178,9 @@ HeaderFields read_framed_header(InputFile& input) {
     uint8_t header[framed_header_bytes];
     const size_t count = input.read(header, sizeof header);
     if (!starts_with_magic(header, count)) {
-        throw WorkFailure(input.name() +
-                          " is not a framed TEMBRIS file (use --raw for the dialogue's ciphertext)");
+        throw WorkFailure(
+            input.name() +
+            " is not a framed TEMBRIS file (use --raw for the dialogue's ciphertext)");
     }
     const HeaderFields fields = parse_header(header, count);
     if (count < framed_header_bytes) {

@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "platform/process_end.h"
 #include "cipher/crypto.h"
 #include "keystore/key_file_dialogues.h"
+#include "platform/process_end.h"
 #include "random/library_generator.h"
 
 namespace tembris {

@@ -10,7 +10,8 @@ namespace tembris {
 
 namespace {
 constexpr int16_t phrase_buffer = 255;  // the phrase, zero bytes after it
-constexpr int16_t phrase_kept = key_phrase_bytes_kept;   // byte 254 stays zero, so the walk never leaves the buffer
+constexpr int16_t phrase_kept =
+    key_phrase_bytes_kept;  // byte 254 stays zero, so the walk never leaves the buffer
 char working_key_phrase[phrase_buffer];
 int16_t index_into_working_key_phrase = 0;
 uint16_t hash_of_working_key_phrase = 0;

@@ -26,11 +26,11 @@ using testing::as_string;
 using testing::block_by_block_run;
 using testing::Bytes;
 using testing::expect_same_vectors;
-using testing::pumped_run;
 using testing::keyed_by_seed;
+using testing::pumped_run;
+using testing::PumpRun;
 using testing::random_bytes;
 using testing::ScratchFolder;
-using testing::PumpRun;
 using testing::words;
 
 // What a key file does: new words read into the existing matrix.

@@ -132,8 +132,9 @@ TEST(cli_help_test, on_a_terminal_the_help_fits_its_width_and_breaks_no_word) {
             EXPECT_EQ(words_of(screen), words_of(piped)) << shown(arguments) << " at " << columns;
             // Only a help with a paragraph filled to the 80 columns has lines to lengthen.
             const std::vector<std::string> piped_lines = lines_of(piped);
-            const bool filled = std::any_of(piped_lines.begin(), piped_lines.end(),
-                                            [](const std::string& line) { return line.size() > 72; });
+            const bool filled =
+                std::any_of(piped_lines.begin(), piped_lines.end(),
+                            [](const std::string& line) { return line.size() > 72; });
             if (columns == 132 && filled) {
                 EXPECT_NE(screen, piped) << "a wide terminal gets longer lines";
             }

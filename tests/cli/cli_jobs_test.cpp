@@ -90,10 +90,10 @@ TEST_P(cli_jobs_test, raw_encryption_gives_the_known_answer_at_every_job_count) 
     ScratchFolder f;
     for (const std::string& jobs : job_counts) {
         SCOPED_TRACE("-j " + jobs);
-        const ProgramResult r =
-            tembris_cli({"encrypt", "--raw", "-g", std::to_string(g), "--phrase-file",
-                         g_path(g, "phrase"), "-j", jobs, "-o", "sealed", vector_path("sample.plain")},
-                        f.path());
+        const ProgramResult r = tembris_cli(
+            {"encrypt", "--raw", "-g", std::to_string(g), "--phrase-file", g_path(g, "phrase"),
+             "-j", jobs, "-o", "sealed", vector_path("sample.plain")},
+            f.path());
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(read_file(f / "sealed"), g_file(g, "cipher"));
         EXPECT_EQ(tembris_cli({"decrypt", "--raw", "-g", std::to_string(g), "--phrase-file",
@@ -113,9 +113,10 @@ TEST(cli_jobs_usage_test, job_counts_out_of_range_are_usage_errors) {
     for (const char* command : {"encrypt", "decrypt"}) {
         for (const char* jobs : {"0", "65", "-1", "x", "1.5", ""}) {
             SCOPED_TRACE(std::string(command) + " -j '" + jobs + "'");
-            const ProgramResult r = tembris_cli({command, "-g", "1", "--phrase-file",
-                                                 g_path(1, "phrase"), "-j", jobs, "-o", "out", "plain"},
-                                                f.path());
+            const ProgramResult r =
+                tembris_cli({command, "-g", "1", "--phrase-file", g_path(1, "phrase"), "-j", jobs,
+                             "-o", "out", "plain"},
+                            f.path());
             EXPECT_TRUE(is_usage_failure(r)) << r.err;
             EXPECT_FALSE(std::filesystem::exists(f / "out"));
         }

@@ -177,8 +177,8 @@ TEST(cli_safety_test, a_replaced_file_keeps_its_permissions_and_a_private_key_is
     write_file(f / "old.priv", "was here");
     fs::permissions(f / "old.priv", fs::perms::all);
     const mode_t saved = ::umask(0);
-    const ProgramResult k = tembris_cli({"keygen", "-g", "1", "--phrase-file", g_path(1, "phrase"), "-o",
-                                         "new.pub", "--private-key-out", "new.priv"},
+    const ProgramResult k = tembris_cli({"keygen", "-g", "1", "--phrase-file", g_path(1, "phrase"),
+                                         "-o", "new.pub", "--private-key-out", "new.priv"},
                                         f.path());
     const ProgramResult again =
         tembris_cli({"keygen", "-g", "1", "--phrase-file", g_path(1, "phrase"), "-o", "new.pub",

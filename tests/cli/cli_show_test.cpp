@@ -10,7 +10,8 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<std::string> show(int g, const std::vector<std::string>& rest) {
-    std::vector<std::string> a = {"show", "-g", std::to_string(g), "--phrase-file", g_path(g, "phrase")};
+    std::vector<std::string> a = {"show", "-g", std::to_string(g), "--phrase-file",
+                                  g_path(g, "phrase")};
     a.insert(a.end(), rest.begin(), rest.end());
     return a;
 }

@@ -136,7 +136,8 @@ TEST(cli_terminal_test, interrupted_at_the_prompt_the_terminal_echoes_again) {
 TEST(cli_terminal_test, ciphertext_is_never_written_to_a_terminal) {
     ScratchFolder f;
     for (const auto& arguments : std::vector<std::vector<std::string>>{
-             {"encrypt", "-g", "1", "--phrase-file", g_path(1, "phrase"), vector_path("sample.plain")},
+             {"encrypt", "-g", "1", "--phrase-file", g_path(1, "phrase"),
+              vector_path("sample.plain")},
              {"encrypt", "-k", vector_path("g1.pub"), "-o", "-", vector_path("sample.plain")},
              {"keygen", "-g", "1", "--phrase-file", g_path(1, "phrase"), "-o", "-"},
              // The report and pictures: large, and the report holds the private key.
@@ -155,8 +156,13 @@ TEST(cli_terminal_test, ciphertext_is_never_written_to_a_terminal) {
     }
     // Decrypted text may go to the terminal.
     TerminalRun run;
-    run.arguments = {
-        "decrypt", "--raw", "-g", "1", "--phrase-file", g_path(1, "phrase"), vector_path("g1.cipher")};
+    run.arguments = {"decrypt",
+                     "--raw",
+                     "-g",
+                     "1",
+                     "--phrase-file",
+                     g_path(1, "phrase"),
+                     vector_path("g1.cipher")};
     run.folder = f.path();
     run.stdout_on_terminal = true;
     const TerminalResult r = run_on_terminal(run);

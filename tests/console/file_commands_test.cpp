@@ -20,9 +20,9 @@ namespace tembris {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::g_path;
 using testing::keyed;
 using testing::keyed_from_vector;
-using testing::g_path;
 using testing::read_file;
 using testing::run_in_child;
 using testing::ScratchFolder;

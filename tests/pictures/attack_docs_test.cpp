@@ -32,8 +32,8 @@ TEST(attack_docs_test, committed_pictures_are_what_show_writes_from_the_public_k
     ScratchFolder folder;
     const auto result = run_program(
         "/bin/bash",
-        {(docs_folder / "make_attack_pictures.sh").string(), TEMBRIS_BIN, folder.path().string()}, "",
-        folder.path(), 120);
+        {(docs_folder / "make_attack_pictures.sh").string(), TEMBRIS_BIN, folder.path().string()},
+        "", folder.path(), 120);
     ASSERT_EQ(result.status, 0) << result.err;
     const auto committed = names_in(docs_folder / "attack_pictures");
     ASSERT_EQ(names_in(folder.path()), committed);

@@ -137,9 +137,10 @@ TEST_P(command_line_pictures, report_writes_the_page) {
                                        "", folder.path());
     EXPECT_EQ(to_stdout.status, 0);
     EXPECT_EQ(to_stdout.out, page);
-    const auto by_default = run_program(
-        program_path, {"report", "-g", std::to_string(groups), "--phrase-file", phrase_file(groups)},
-        "", folder.path());
+    const auto by_default =
+        run_program(program_path,
+                    {"report", "-g", std::to_string(groups), "--phrase-file", phrase_file(groups)},
+                    "", folder.path());
     EXPECT_EQ(by_default.status, 0);
     const auto default_pictures = read_pictures(by_default.out);
     const auto plain = pictures_with(default_pictures, "data-vector", "unpadded_plain_text");

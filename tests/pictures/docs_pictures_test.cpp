@@ -30,8 +30,9 @@ std::set<std::string> names_in(const fs::path& folder) {
 TEST(docs_pictures_test, committed_pictures_are_what_show_writes) {
     ScratchFolder folder;
     const auto result = run_program(
-        "/bin/bash", {(docs_folder / "make_pictures.sh").string(), TEMBRIS_BIN, folder.path().string()},
-        "", folder.path(), 120);
+        "/bin/bash",
+        {(docs_folder / "make_pictures.sh").string(), TEMBRIS_BIN, folder.path().string()}, "",
+        folder.path(), 120);
     ASSERT_EQ(result.status, 0) << result.err;
     const auto committed = names_in(docs_folder / "pictures");
     ASSERT_EQ(names_in(folder.path()), committed);

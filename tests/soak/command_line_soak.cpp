@@ -1,7 +1,6 @@
 // Soak of the command line: random keygen, encrypt and decrypt runs, one folder per
 // session, each run checked for its status, both streams and the exact bytes it writes.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>

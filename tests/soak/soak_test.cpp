@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint32_t soak_seed = 20240611;         // fixed, printed, so a failure can be replayed
+constexpr uint32_t soak_seed = 20240611;  // fixed, printed, so a failure can be replayed
 constexpr int dialogue_sessions = TEMBRIS_SOAK_SESSIONS;  // 1000, fewer under the sanitizers
 constexpr int run_seconds = 20;  // far above any session's need: only a hang gets there
 constexpr size_t not_reached = static_cast<size_t>(-1);
@@ -49,7 +49,6 @@ struct FileExpectation {
     size_t size = 0;
     std::string why;
 };
-
 
 // The count rule of the dialogue: first code less 48, and with a second character
 // ten times that plus its code less 48, on sign-extended characters.
@@ -377,13 +376,10 @@ std::map<std::string, KnownFile> lay_out(const fs::path& folder, std::mt19937& r
         const std::string n = std::to_string(g);
         const Identity owner{g, phrase_of(g)};
         const std::string plain = vector_file("sample.plain");
-        place("g" + n + ".pub", g_file(g, "pub"),
-              {KnownFile::public_key, "", owner});
+        place("g" + n + ".pub", g_file(g, "pub"), {KnownFile::public_key, "", owner});
         // A private-key file starts with the public key's record: U reads just that.
-        place("g" + n + ".priv", g_file(g, "priv"),
-              {KnownFile::public_key, "", owner});
-        place("g" + n + ".cipher", g_file(g, "cipher"),
-              {KnownFile::cipher, plain, owner});
+        place("g" + n + ".priv", g_file(g, "priv"), {KnownFile::public_key, "", owner});
+        place("g" + n + ".cipher", g_file(g, "cipher"), {KnownFile::cipher, plain, owner});
     }
     const std::string g1 = vector_file("g1.pub");
     place("t1.pub", g1.substr(0, 100), {KnownFile::cut_in_data, "", std::nullopt});
@@ -487,7 +483,8 @@ TEST(soak_test, random_sessions_end_cleanly_and_decrypt_what_they_encrypted) {
     std::printf("%d sessions ran, %d held (%d decryptions checked against their plaintext)\n",
                 dialogue_sessions, held, roundtrips);
     EXPECT_EQ(held, dialogue_sessions);
-    EXPECT_GT(roundtrips, dialogue_sessions / 8) << "too few sessions decrypted what they encrypted";
+    EXPECT_GT(roundtrips, dialogue_sessions / 8)
+        << "too few sessions decrypted what they encrypted";
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ Bytes block_by_block_run(Crypto& C, const Bytes& input, bool encrypting);
 
 // The buffered, table-driven file pump with a buffer of `buffer_bytes`.
 Bytes pumped_run(Crypto& C, const Bytes& input, bool encrypting,
-               size_t buffer_bytes = pump_buffer_bytes);
+                 size_t buffer_bytes = pump_buffer_bytes);
 
 std::vector<uint16_t> words(const BitMatrix& M);
 
