@@ -9,9 +9,9 @@
 #include "cli/block_pumps.h"
 #include "cli/failures.h"
 #include "cli/framed_reader.h"
-#include "cli/jobs_option.h"
 #include "cli/key_file_loading.h"
 #include "cli/phrase_options.h"
+#include "cli/pump_options.h"
 #include "cli/same_file.h"
 #include "cli/value_checks.h"
 
@@ -52,16 +52,8 @@ class DecryptCommand : public Command {
             key_option_->excludes(source);
         }
         command->add_flag("--raw", raw_, "Read the input as raw, whatever it starts with");
-        command
-            ->add_option("-o,--output", output_,
-                         "Write to FILE ('-': standard output), only on success")
-            ->check(not_empty())
-            ->type_name("FILE");
-        command->add_flag("-q,--quiet", quiet_, "Show no progress");
-        add_jobs_option(*command, jobs_);
-        command->add_option("IN", input_, "The file to decrypt ('-' or none: standard input)")
-            ->check(not_empty())
-            ->type_name("IN");
+        add_pump_options(*command, output_, quiet_, jobs_, input_,
+                         "The file to decrypt ('-' or none: standard input)");
         return command;
     }
 

@@ -8,9 +8,9 @@
 #include "cli/atomic_output.h"
 #include "cli/block_pumps.h"
 #include "cli/failures.h"
-#include "cli/jobs_option.h"
 #include "cli/key_file_loading.h"
 #include "cli/phrase_options.h"
+#include "cli/pump_options.h"
 #include "cli/same_file.h"
 #include "cli/value_checks.h"
 
@@ -60,16 +60,8 @@ class EncryptCommand : public Command {
             key_option_->excludes(source);
         }
         command->add_flag("--raw", raw_, "Write raw ciphertext: the bytes of the dialogue's E");
-        command
-            ->add_option("-o,--output", output_,
-                         "Write to FILE ('-': standard output), only on success")
-            ->check(not_empty())
-            ->type_name("FILE");
-        command->add_flag("-q,--quiet", quiet_, "Show no progress");
-        add_jobs_option(*command, jobs_);
-        command->add_option("IN", input_, "The file to encrypt ('-' or none: standard input)")
-            ->check(not_empty())
-            ->type_name("IN");
+        add_pump_options(*command, output_, quiet_, jobs_, input_,
+                         "The file to encrypt ('-' or none: standard input)");
         return command;
     }
 

@@ -1,0 +1,40 @@
+// The pumping commands' options, and the jobs' default from the process's processor affinity.
+#include "cli/pump_options.h"
+
+#include <sched.h>
+
+#include <algorithm>
+
+#include "cli/value_checks.h"
+
+namespace tembris {
+
+int default_jobs() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) {
+        return 1;
+    }
+    return std::clamp(CPU_COUNT(&allowed), fewest_jobs, most_default_jobs);
+}
+
+CLI::Option* add_jobs_option(CLI::App& command, int& jobs) {
+    jobs = default_jobs();
+    return command
+        .add_option("-j,--jobs", jobs, "Use N threads, 1 to 64 (default: processors, at most 8)")
+        ->check(CLI::Range(fewest_jobs, most_jobs))
+        ->type_name("N");
+}
+
+void add_pump_options(CLI::App& command, std::string& output, bool& quiet, int& jobs,
+                      std::string& input, const std::string& input_text) {
+    command
+        .add_option("-o,--output", output, "Write to FILE ('-': standard output), only on success")
+        ->check(not_empty())
+        ->type_name("FILE");
+    command.add_flag("-q,--quiet", quiet, "Show no progress");
+    add_jobs_option(command, jobs);
+    command.add_option("IN", input, input_text)->check(not_empty())->type_name("IN");
+}
+
+}  // namespace tembris
