@@ -8,41 +8,18 @@
 #include <set>
 #include <string>
 
-#include "program_run.h"
+#include "committed_pictures.h"
 
 namespace tembris {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::docs_folder;
+using testing::expect_remade_as_committed;
 using testing::read_file;
-using testing::run_program;
-using testing::ScratchFolder;
-
-const fs::path docs_folder = fs::path(TEMBRIS_SOURCE_DIR) / "docs";
-
-std::set<std::string> names_in(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
 
 TEST(attack_docs_test, committed_pictures_are_what_show_writes_from_the_public_key) {
-    ScratchFolder folder;
-    const auto result = run_program(
-        "/bin/bash",
-        {(docs_folder / "make_attack_pictures.sh").string(), TEMBRIS_BIN, folder.path().string()},
-        "", folder.path(), 120);
-    ASSERT_EQ(result.status, 0) << result.err;
-    const auto committed = names_in(docs_folder / "attack_pictures");
-    ASSERT_EQ(names_in(folder.path()), committed);
+    const auto committed = expect_remade_as_committed("make_attack_pictures.sh", "attack_pictures");
     EXPECT_EQ(committed, (std::set<std::string>{"attack_view_of_public_key_K.svg"}));
-    for (const std::string& name : committed) {
-        EXPECT_TRUE(read_file(folder / name) == read_file(docs_folder / "attack_pictures" / name))
-            << "docs/attack_pictures/" << name
-            << " differs from what tembris writes now: run docs/make_attack_pictures.sh";
-    }
 }
 
 // The staircase: every rect of rows 3s ... 3s + 2 starts at column 2s or later, and each

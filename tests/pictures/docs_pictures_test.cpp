@@ -7,41 +7,19 @@
 #include <set>
 #include <string>
 
-#include "program_run.h"
+#include "committed_pictures.h"
 
 namespace tembris {
 namespace {
 
-namespace fs = std::filesystem;
+using testing::docs_folder;
+using testing::expect_remade_as_committed;
+using testing::names_in;
 using testing::read_file;
-using testing::run_program;
-using testing::ScratchFolder;
-
-const fs::path docs_folder = fs::path(TEMBRIS_SOURCE_DIR) / "docs";
-
-std::set<std::string> names_in(const fs::path& folder) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        names.insert(entry.path().filename().string());
-    }
-    return names;
-}
 
 TEST(docs_pictures_test, committed_pictures_are_what_show_writes) {
-    ScratchFolder folder;
-    const auto result = run_program(
-        "/bin/bash",
-        {(docs_folder / "make_pictures.sh").string(), TEMBRIS_BIN, folder.path().string()}, "",
-        folder.path(), 120);
-    ASSERT_EQ(result.status, 0) << result.err;
-    const auto committed = names_in(docs_folder / "pictures");
-    ASSERT_EQ(names_in(folder.path()), committed);
+    const auto committed = expect_remade_as_committed("make_pictures.sh", "pictures");
     EXPECT_EQ(committed.size(), 13u);
-    for (const std::string& name : committed) {
-        EXPECT_TRUE(read_file(folder / name) == read_file(docs_folder / "pictures" / name))
-            << "docs/pictures/" << name
-            << " differs from what tembris writes now: run docs/make_pictures.sh";
-    }
 }
 
 // The document shows every committed picture, and names none that is missing.
