@@ -27,21 +27,11 @@ namespace tembris {
 
 void decrypt_blocks_avx2(const DecryptionTableView& t, const uint8_t* in, uint8_t* out,
                          size_t blocks) {
-    switch (t.groups) {
-        case 3:
-            peel_run<3>(t, in, out, blocks);
-            break;
-        case 4:
-            peel_run<4>(t, in, out, blocks);
-            break;
-        case 5:
-            peel_run<5>(t, in, out, blocks);
-            break;
-        default:
-            // One state chunk and one block chunk already share one 128-bit register.
-            decrypt_blocks_sse2(t, in, out, blocks);
-            break;
+    if (t.groups < 3) {
+        decrypt_blocks_sse2(t, in, out, blocks);
+        return;
     }
+    peel_wide_blocks(t, in, out, blocks);
 }
 
 }  // namespace tembris

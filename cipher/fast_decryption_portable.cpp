@@ -1,5 +1,4 @@
 // The plain C++ decryption kernel, for every machine: the other kernels' reference.
-#include "cipher/block_chunks.h"
 #include "cipher/decryption_layout.h"
 #include "cipher/fast_decryption_kernels.h"
 
@@ -20,7 +19,7 @@ namespace tembris {
 
 void decrypt_blocks_portable(const DecryptionTableView& t, const uint8_t* in, uint8_t* out,
                              size_t blocks) {
-    chunks::for_group_count(t.groups, [&]<int G>() { peel_run<G>(t, in, out, blocks); });
+    peel_blocks(t, in, out, blocks);
 }
 
 }  // namespace tembris

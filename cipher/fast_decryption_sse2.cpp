@@ -24,23 +24,7 @@ namespace tembris {
 
 void decrypt_blocks_sse2(const DecryptionTableView& t, const uint8_t* in, uint8_t* out,
                          size_t blocks) {
-    switch (t.groups) {
-        case 1:
-            peel_run<1>(t, in, out, blocks);
-            break;
-        case 2:
-            peel_run<2>(t, in, out, blocks);
-            break;
-        case 3:
-            peel_run<3>(t, in, out, blocks);
-            break;
-        case 4:
-            peel_run<4>(t, in, out, blocks);
-            break;
-        default:
-            peel_run<5>(t, in, out, blocks);
-            break;
-    }
+    peel_blocks(t, in, out, blocks);
 }
 
 }  // namespace tembris

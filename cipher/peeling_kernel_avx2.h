@@ -135,6 +135,23 @@ void peel_run(const View& t, const uint8_t* in, uint8_t* out, size_t blocks) {
     }
 }
 
+// The entry of the kernel at 3 to 5 groups (block_chunks.h would bring shared inline code,
+// so the count is switched here). With fewer groups one state chunk and one block chunk
+// already share one 128-bit register, and the SSE2 kernel serves.
+void peel_wide_blocks(const View& t, const uint8_t* in, uint8_t* out, size_t blocks) {
+    switch (t.groups) {
+        case 3:
+            peel_run<3>(t, in, out, blocks);
+            break;
+        case 4:
+            peel_run<4>(t, in, out, blocks);
+            break;
+        default:
+            peel_run<5>(t, in, out, blocks);
+            break;
+    }
+}
+
 }  // namespace
 
 }  // namespace tembris

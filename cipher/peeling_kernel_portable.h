@@ -81,6 +81,11 @@ void peel_run(const View& t, const uint8_t* in, uint8_t* out, size_t blocks) {
     }
 }
 
+// The entry of a kernel: `blocks` blocks at the tables' group count.
+void peel_blocks(const View& t, const uint8_t* in, uint8_t* out, size_t blocks) {
+    chunks::for_group_count(t.groups, [&]<int G>() { peel_run<G>(t, in, out, blocks); });
+}
+
 }  // namespace
 
 }  // namespace tembris

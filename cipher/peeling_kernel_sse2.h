@@ -12,6 +12,7 @@
 #include <cstring>
 #include <utility>
 
+#include "cipher/block_chunks.h"
 #include "cipher/kernel_target.h"
 #include "cipher/narrow_batch.h"
 
@@ -206,6 +207,11 @@ void peel_run(const View& t, const uint8_t* in, uint8_t* out, size_t blocks) {
         peel_side_by_side<G, 1>(t, in + i * stride, out + i * stride,
                                 std::make_index_sequence<1>{});
     }
+}
+
+// The entry of a kernel: `blocks` blocks at the tables' group count.
+void peel_blocks(const View& t, const uint8_t* in, uint8_t* out, size_t blocks) {
+    chunks::for_group_count(t.groups, [&]<int G>() { peel_run<G>(t, in, out, blocks); });
 }
 
 }  // namespace

@@ -26,21 +26,11 @@ using View = AttackTableView;
 namespace tembris {
 
 void attack_blocks_avx2(const AttackTableView& t, const uint8_t* in, uint8_t* out, size_t blocks) {
-    switch (t.groups) {
-        case 3:
-            peel_run<3>(t, in, out, blocks);
-            break;
-        case 4:
-            peel_run<4>(t, in, out, blocks);
-            break;
-        case 5:
-            peel_run<5>(t, in, out, blocks);
-            break;
-        default:
-            // One state chunk and one block chunk already share one 128-bit register.
-            attack_blocks_sse2(t, in, out, blocks);
-            break;
+    if (t.groups < 3) {
+        attack_blocks_sse2(t, in, out, blocks);
+        return;
     }
+    peel_wide_blocks(t, in, out, blocks);
 }
 
 }  // namespace tembris

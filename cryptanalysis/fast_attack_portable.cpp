@@ -1,5 +1,4 @@
 // The plain C++ attack kernel, for every machine: the other kernels' reference.
-#include "cipher/block_chunks.h"
 #include "cryptanalysis/attack_layout.h"
 #include "cryptanalysis/fast_attack_kernels.h"
 
@@ -20,7 +19,7 @@ namespace tembris {
 
 void attack_blocks_portable(const AttackTableView& t, const uint8_t* in, uint8_t* out,
                             size_t blocks) {
-    chunks::for_group_count(t.groups, [&]<int G>() { peel_run<G>(t, in, out, blocks); });
+    peel_blocks(t, in, out, blocks);
 }
 
 }  // namespace tembris
