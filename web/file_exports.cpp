@@ -62,8 +62,9 @@ EMSCRIPTEN_KEEPALIVE int tembris_decrypt(const char* name, const uint8_t* bytes,
     return page_success(as_text(result.plain));
 }
 
-// The public key the attack works on: the key set's when `count` is 0, or the
-// public-key file `name` of those bytes. The answer is its group count, in digits.
+// The public key the attack works on: the key set's when `name` is empty, or the
+// public-key file `name` of those bytes (an empty file is refused as too short). The answer is its
+// group count, in digits.
 EMSCRIPTEN_KEEPALIVE int tembris_attack_key(const char* name, const uint8_t* bytes, size_t count) {
     PageSession& session = page_session();
     session.attacked = nullptr;
@@ -71,7 +72,7 @@ EMSCRIPTEN_KEEPALIVE int tembris_attack_key(const char* name, const uint8_t* byt
     session.attack.reset();
     session.attacked_file.reset();
     std::string key_name = name;
-    if (count == 0) {
+    if (key_name.empty()) {
         if (!page_has_keys()) {
             return page_failure("no key set yet");
         }

@@ -125,7 +125,12 @@ FramedDecryption framed_decryption(const std::string& name, const uint8_t* file,
     std::vector<uint8_t>& plain = sink.bytes();
     const TrailerFields trailer = parse_trailer(plain.data() + body - framed_trailer_bytes, body,
                                                 block_bytes, static_cast<uint8_t>(header.version));
-    if (!trailer.fits ||
+    // As decrypt checks it: the completion between the plaintext and the trailer is zero.
+    const auto completion_is_zero = [&] {
+        return std::all_of(plain.begin() + static_cast<std::ptrdiff_t>(trailer.length),
+                           plain.end() - framed_trailer_bytes, [](uint8_t b) { return b == 0; });
+    };
+    if (!trailer.fits || !completion_is_zero() ||
         page_crc32(0, plain.data(), static_cast<size_t>(trailer.length)) != trailer.crc) {
         result.error = wrong_key;
         return result;

@@ -251,13 +251,14 @@ function chooseAttackKey(bytes, name) {
   $("attack-heading").hidden = false;
   try {
     page.attackGroups = Number(asText(
-      bytes ? call("attack_key", name, bytes) : call("attack_key", "", new Uint8Array(0))));
+      bytes !== null ? call("attack_key", name, bytes)
+                     : call("attack_key", "", new Uint8Array(0))));
   } catch (e) {
     setStatus("attack-key-status", "No attack: " + e.message + ".", true);
     return false;
   }
   setStatus("attack-key-status",
-    `Attacking ${bytes ? name : "the key set's public key"} ` +
+    `Attacking ${bytes !== null ? name : "the key set's public key"} ` +
     `(${plural(page.attackGroups, "group")}): its row groups peel in a chain, found from ` +
     "public_key_K alone.");
   showAttackView();

@@ -425,6 +425,10 @@ TEST(page_attack_file, chosen_public_key_is_attacked) {
         rendered(fragment(1, "x", "&pub=" + url_encoded(base64("TEMBRIS"))));
     EXPECT_EQ(status_of(refused, "attack-key-status"),
               "No attack: key.pub is not a public-key file: it is too short.");
+    // An empty file is a file too, not the key set's own public key.
+    const std::string empty = rendered(fragment(1, "x", "&pub="));
+    EXPECT_EQ(status_of(empty, "attack-key-status"),
+              "No attack: key.pub is not a public-key file: it is too short.");
 }
 
 }  // namespace

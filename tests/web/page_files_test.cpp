@@ -12,6 +12,7 @@
 #include "cipher/fast_encryption.h"
 #include "known_answers.h"
 #include "known_key_sets.h"
+#include "web/crc32.h"
 #include "web/framed_files.h"
 #include "web/public_key_loading.h"
 
@@ -124,6 +125,26 @@ TEST(page_files_test, refusals_name_the_file_and_the_reason) {
         EXPECT_FALSE(result.ok) << c.what;
         EXPECT_EQ(result.error, c.error) << c.what;
         EXPECT_TRUE(result.plain.empty()) << c.what;
+    }
+    // A body whose completion is not zero, though its trailer's length and CRC-32 agree, is
+    // refused as decrypt refuses it.
+    {
+        const std::vector<uint8_t> plain = bytes_of("abc");
+        const size_t completion = completion_bytes(plain.size(), 6);
+        std::vector<uint8_t> body = plain;
+        body.resize(plain.size() + completion, 0);
+        body[plain.size()] = 1;
+        const FramedTrailer trailer =
+            build_trailer(plain.size(), page_crc32(0, plain.data(), plain.size()));
+        body.insert(body.end(), trailer.begin(), trailer.end());
+        const FastEncryptor engine(*C);
+        engine.encrypt_blocks(body.data(), body.data(), body.size() / 6);
+        const FramedHeader header = build_header(2);
+        std::vector<uint8_t> file(header.begin(), header.end());
+        file.insert(file.end(), body.begin(), body.end());
+        const FramedDecryption result = decrypted(*C, file);
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error, "f.tbr: wrong key");
     }
     // The right file under another count's key set is refused for its count.
     EXPECT_EQ(decrypted(*keyed_from_vector(3), good).error,
