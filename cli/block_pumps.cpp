@@ -1,8 +1,6 @@
 // Raw and framed pumps of the command line over the one block pump.
 #include "cli/block_pumps.h"
 
-#include <zlib.h>
-
 #include "blockio/framed_format.h"
 #include "blockio/table_operations.h"
 #include "cli/framed_crc.h"
@@ -46,10 +44,6 @@ class FramedEncryptionHook : public ProgressHook {
 };
 
 }  // namespace
-
-uint32_t crc32_joined(uint32_t crc_a, uint32_t crc_b, uint64_t length_b) {
-    return static_cast<uint32_t>(::crc32_combine(crc_a, crc_b, static_cast<z_off_t>(length_b)));
-}
 
 void pump_raw(const BlockOperation& operation, InputFile& input, ByteSink& output,
               Progress& progress, const PumpOptions& options) {

@@ -44,7 +44,4 @@ void decrypt_raw(const FastDecryptor& engine, InputFile& input, ByteSink& output
 void encrypt_framed(const FastEncryptor& engine, InputFile& input, ByteSink& output,
                     Progress& progress, const PumpOptions& options = {});
 
-// zlib's crc32_combine: the CRC-32 of A then B from those of A and B and B's length.
-uint32_t crc32_joined(uint32_t crc_a, uint32_t crc_b, uint64_t length_b);
-
 }  // namespace tembris

@@ -1,4 +1,4 @@
-// The CRC-32 over any length: zlib takes at most UINT_MAX bytes a call.
+// The CRC-32 over any length (zlib takes at most UINT_MAX bytes a call), and joined.
 #include "cli/framed_crc.h"
 
 #include <zlib.h>
@@ -16,6 +16,10 @@ uint32_t crc32_of(uint32_t crc, const uint8_t* bytes, size_t count) {
         count -= part;
     }
     return crc;
+}
+
+uint32_t crc32_joined(uint32_t crc_a, uint32_t crc_b, uint64_t length_b) {
+    return static_cast<uint32_t>(::crc32_combine(crc_a, crc_b, static_cast<z_off_t>(length_b)));
 }
 
 }  // namespace tembris

@@ -36,10 +36,6 @@ struct PhraseOptions {
     void refuse_reading_input(const std::string& input) const;
     // The phrase file, for the same-file refusal; nothing when there is none.
     std::vector<NamedFile> named_files() const;
-    bool given() const {
-        return (file_option && file_option->count()) || (fd_option && fd_option->count()) ||
-               (env_option && env_option->count());
-    }
 };
 
 // -g N / --groups N, checked to lie in 1 ... 5.

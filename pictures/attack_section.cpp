@@ -91,14 +91,6 @@ void append_steps(std::string& out, const AttackSectionInput& in, const AttackTr
 
 }  // namespace
 
-std::string attack_view_svg_element(const PeelingChain& chain) {
-    const std::unique_ptr<BitMatrix> view = attack_view(chain);
-    PictureLabel label;
-    label.name = std::string(view_name);
-    label.caption = matrix_caption(view_name, *view);
-    return matrix_svg_element(*view, label);
-}
-
 std::string attack_view_svg_document(const PeelingChain& chain) {
     const std::unique_ptr<BitMatrix> view = attack_view(chain);
     PictureLabel label;

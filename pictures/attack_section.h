@@ -13,7 +13,6 @@
 namespace tembris {
 
 // The picture of attack_view_of_public_key_K (data-matrix="attack_view_of_public_key_K").
-std::string attack_view_svg_element(const PeelingChain& chain);
 std::string attack_view_svg_document(const PeelingChain& chain);
 
 // What the attack section shows.

@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -136,6 +137,21 @@ size_t thread_count() {
         count += entry->d_name[0] != '.';
     }
     ::closedir(tasks);
+    return count;
+}
+
+// The count once it holds still: a joined thread's entry can stay in /proc for a moment
+// after the join has returned, most of all on a loaded machine.
+size_t settled_thread_count() {
+    size_t count = thread_count();
+    for (int tries = 0; tries < 200; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const size_t now = thread_count();
+        if (now == count) {
+            return count;
+        }
+        count = now;
+    }
     return count;
 }
 
@@ -280,7 +296,7 @@ class WhereItRuns : public PumpHook {
 TEST(block_pump_test, one_job_starts_no_thread_and_more_jobs_leave_the_caller_to_read) {
     const Bytes input = random_bytes(60 * 40, 9);
     pumped(input, 6, 2, 64);  // a sanitizer's own thread, if any, exists from here on
-    const size_t before = thread_count();
+    const size_t before = settled_thread_count();
     const std::set<std::thread::id> caller = {std::this_thread::get_id()};
     for (const int jobs : job_counts) {
         SCOPED_TRACE(std::to_string(jobs) + " jobs");
@@ -328,7 +344,7 @@ TEST(block_pump_test, a_failure_in_any_stage_stops_every_stage) {
     // A pump that ends well first: a sanitizer's runtime starts a thread of its own with
     // the first thread of the process, and keeps it.
     pumped(input, 6, 2, 64);
-    const size_t before = thread_count();
+    const size_t before = settled_thread_count();
     for (const int jobs : job_counts) {
         for (const size_t at : {0, 59, 60, 61, 1234, 5999}) {
             SCOPED_TRACE(std::to_string(jobs) + " jobs, failure at " + std::to_string(at));
@@ -375,7 +391,7 @@ TEST(block_pump_test, a_failure_in_any_stage_stops_every_stage) {
                 }
                 EXPECT_LE(sink.bytes().size(), at / 60 * 60);
             }
-            EXPECT_EQ(thread_count(), before);
+            EXPECT_EQ(settled_thread_count(), before);
         }
     }
 }
