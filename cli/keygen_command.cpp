@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "cipher/key_set_from_phrase.h"
 #include "cli/atomic_output.h"
 #include "cli/failures.h"
@@ -95,7 +97,16 @@ class KeygenCommand : public Command {
             fail_with_errno("cannot write " + private_file.name());
         }
         private_file.commit(force_);
-        public_file.commit(force_);
+        try {
+            public_file.commit(force_);
+        } catch (const WorkFailure&) {
+            // Both key files or neither: a public key file that appeared meanwhile takes the
+            // new private key file, placed only a moment ago, away again.
+            if (!force_ && !private_file.is_standard_output()) {
+                std::remove(private_key_.c_str());
+            }
+            throw;
+        }
         return 0;
     }
 
