@@ -8,9 +8,9 @@
 #include "cipher/fast_decryption.h"
 #include "cipher/fast_encryption.h"
 #include "cipher/group_count.h"
+#include "keystore/key_file_bytes.h"
 #include "web/framed_files.h"
 #include "web/page_session.h"
-#include "web/public_key_loading.h"
 
 using namespace tembris;
 
@@ -79,11 +79,12 @@ EMSCRIPTEN_KEEPALIVE int tembris_attack_key(const char* name, const uint8_t* byt
         session.attacked = session.keys.get();
         key_name = "the key set's public key";
     } else {
-        LoadedPublicKey loaded = load_public_key(name, bytes, count);
-        if (!loaded.keys) {
-            return page_failure(loaded.error);
+        KeySetReading reading =
+            key_set_from_key_file(std::span(bytes, count), KeyFileKind::public_key, name);
+        if (!reading.ok()) {
+            return page_failure(reading.text);
         }
-        session.attacked_file = std::move(loaded.keys);
+        session.attacked_file = std::move(reading.key_set);
         session.attacked = session.attacked_file.get();
     }
     session.chain = PeelingChain::find(*session.attacked->public_key_K);

@@ -5,8 +5,6 @@ find_package(ZLIB REQUIRED)
 add_tembris_test(framed_crc_test ${CMAKE_CURRENT_LIST_DIR}/framed_crc_test.cpp
                  tembris_cli)
 add_tembris_test(help_format_test ${CMAKE_CURRENT_LIST_DIR}/help_format_test.cpp tembris_cli)
-add_tembris_test(private_key_recovery_test
-                 ${CMAKE_CURRENT_LIST_DIR}/private_key_recovery_test.cpp tembris_cli)
 
 foreach(name cli_keys_test cli_files_test cli_usage_test cli_show_test cli_safety_test
         cli_terminal_test cli_jobs_test cli_attack_test cli_help_test cli_hardening_test)

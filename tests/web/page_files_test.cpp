@@ -1,4 +1,4 @@
-// The page's framed files and public-key files, held to the independent model's files,
+// The page's framed files, held to the independent model's files,
 // and what it says of files it refuses.
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 #include "known_key_sets.h"
 #include "web/crc32.h"
 #include "web/framed_files.h"
-#include "web/public_key_loading.h"
 
 namespace tembris {
 namespace {
@@ -149,50 +148,6 @@ TEST(page_files_test, refusals_name_the_file_and_the_reason) {
     // The right file under another count's key set is refused for its count.
     EXPECT_EQ(decrypted(*keyed_from_vector(3), good).error,
               "f.tbr was encrypted for 2 groups, not 3");
-}
-
-TEST(page_files_test, public_key_files) {
-    for (int groups = 1; groups <= 5; ++groups) {
-        const std::string pub = g_file(groups, "pub");
-        const LoadedPublicKey loaded =
-            load_public_key("k.pub", reinterpret_cast<const uint8_t*>(pub.data()), pub.size());
-        ASSERT_NE(loaded.keys, nullptr) << loaded.error;
-        EXPECT_EQ(loaded.keys->unpadded_length, 24 * groups);
-        const auto C = keyed_from_vector(groups);
-        const BitMatrix& K = *C->public_key_K;
-        EXPECT_TRUE(std::equal(K.bm, K.bm + K.matrix_size, loaded.keys->public_key_K->bm))
-            << groups << " groups";
-    }
-    const std::string pub = g_file(2, "pub");
-    std::string wrong_header = pub;
-    wrong_header[0] = 97;  // 97 rows: no key of 1 to 5 groups
-    // A private-key file's first record header is a public key's, but its data is longer.
-    std::string key_cut = pub.substr(0, 10);
-    std::string trailing = pub;
-    trailing.push_back('x');
-    const struct {
-        std::string what;
-        std::string bytes;
-        std::string error;
-    } cases[] = {
-        {"empty", "", "k.pub is not a public-key file: it is too short"},
-        {"a header cut", pub.substr(0, 7), "k.pub is not a public-key file: it is too short"},
-        {"another header", wrong_header,
-         "k.pub is not a public-key file: its header describes no key of 1 to 5 groups"},
-        {"a header and one word", key_cut, "k.pub is not a public-key file: it ends inside a key"},
-        {"cut inside the key", pub.substr(0, pub.size() - 1),
-         "k.pub is not a public-key file: it ends inside a key"},
-        {"a byte after it", trailing,
-         "k.pub is not a public-key file: it has bytes after its keys"},
-        {"a private-key file", g_file(2, "priv"),
-         "k.pub is not a public-key file: it has bytes after its keys"},
-    };
-    for (const auto& c : cases) {
-        const LoadedPublicKey loaded = load_public_key(
-            "k.pub", reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size());
-        EXPECT_EQ(loaded.keys, nullptr) << c.what;
-        EXPECT_EQ(loaded.error, c.error) << c.what;
-    }
 }
 
 }  // namespace

@@ -16,8 +16,8 @@ target_compile_definitions(page_browser_test PRIVATE TEMBRIS_BIN="$<TARGET_FILE:
                            TEMBRIS_PAGE="${PROJECT_SOURCE_DIR}/docs/tembris.html")
 add_dependencies(page_browser_test tembris)
 
-# The page's framed files and public-key files, compiled for this machine.
+# The page's framed files, compiled for this machine.
 add_tembris_test(page_files_test ${CMAKE_CURRENT_LIST_DIR}/page_files_test.cpp
   tembris_test_key_sets tembris_keystore tembris_blockio tembris_cryptanalysis)
 target_sources(page_files_test PRIVATE ${PROJECT_SOURCE_DIR}/web/framed_files.cpp
-               ${PROJECT_SOURCE_DIR}/web/public_key_loading.cpp ${PROJECT_SOURCE_DIR}/web/crc32.cpp)
+               ${PROJECT_SOURCE_DIR}/web/crc32.cpp)

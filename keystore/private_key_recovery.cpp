@@ -1,5 +1,5 @@
 // Recovering A from the code rows of a private-key file, then its inverse.
-#include "cli/private_key_recovery.h"
+#include "keystore/private_key_recovery.h"
 
 #include "bitmatrix/inversion.h"
 #include "cipher/structure_generators.h"

@@ -1,11 +1,11 @@
 // A from the code rows of a private-key file.
-#include "cli/private_key_recovery.h"
+#include "keystore/private_key_recovery.h"
 
 #include <gtest/gtest.h>
 
 #include "bitmatrix/matrix_ops.h"
-#include "cli/key_file_loading.h"
-#include "program_run.h"
+#include "keystore/key_file_bytes.h"
+#include "known_answers.h"
 
 namespace tembris {
 namespace {
@@ -23,10 +23,10 @@ bool is_identity(const BitMatrix& M) {
 
 TEST(private_key_recovery_test, the_recovered_A_is_the_one_the_phrase_generates) {
     for (int g = 1; g <= 5; ++g) {
-        std::string name = testing::test_data("vectors/g").string();
-        name += std::to_string(g);
-        name += ".priv";
-        const std::unique_ptr<Crypto> loaded = load_private_key_file(name);
+        const std::string file = testing::g_file(g, "priv");
+        const std::vector<uint8_t> bytes(file.begin(), file.end());
+        const std::unique_ptr<Crypto> loaded =
+            key_set_from_key_file(bytes, KeyFileKind::private_key, "k").key_set;
         ASSERT_TRUE(loaded);
         BitMatrix product(loaded->A->number_of_rows, loaded->A->number_of_columns);
         multiply_matrix_matrix(product, *loaded->A, *loaded->A_inverse);
