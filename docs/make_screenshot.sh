@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Remakes the README's two pictures of a report page, `tembris report` for the sample key
+# Remakes the two pictures of a report page (docs/pictures.md), `tembris report` for the sample key
 # set of docs/cipher.md (group count 2, key phrase "sample key set"), rendered by headless
 # Chromium in a window of 1280 x 1600: docs/report.png shows the worked block (its vectors
 # and the rows of public_key_K it selects), docs/report-peeling.png the peeling, step by
