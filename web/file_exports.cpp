@@ -8,6 +8,7 @@
 #include "cipher/fast_decryption.h"
 #include "cipher/fast_encryption.h"
 #include "cipher/group_count.h"
+#include "cryptanalysis/table_attack.h"
 #include "keystore/key_file_bytes.h"
 #include "web/framed_files.h"
 #include "web/page_session.h"
@@ -19,19 +20,6 @@ namespace {
 std::string as_text(const std::vector<uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
-
-// The attack's recovery from the public key's chain as the pump's block operation.
-class TableAttack : public BlockOperation {
-  public:
-    explicit TableAttack(const FastAttack& tables) : tables_(tables) {}
-    size_t block_bytes() const override { return static_cast<size_t>(tables_.block_bytes()); }
-    void transform(const uint8_t* in, uint8_t* out, size_t count) const override {
-        tables_.attack_blocks(in, out, count);
-    }
-
-  private:
-    const FastAttack& tables_;
-};
 
 }  // namespace
 
