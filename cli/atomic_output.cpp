@@ -11,9 +11,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "blockio/named_file.h"
 #include "cli/failures.h"
 #include "cli/standard_descriptors.h"
+#include "platform/named_file.h"
 
 namespace tembris {
 

@@ -8,9 +8,9 @@
 #include <cstring>
 #include <utility>
 
-#include "blockio/named_file.h"
 #include "cli/failures.h"
 #include "cli/standard_descriptors.h"
+#include "platform/named_file.h"
 
 namespace tembris {
 

@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "blockio/named_file.h"
 #include "cli/failures.h"
 #include "cli/standard_descriptors.h"
 #include "cli/terminal_prompt.h"
 #include "cli/value_checks.h"
 #include "platform/console_input.h"
+#include "platform/named_file.h"
 #include "random/key_phrase_source.h"
 
 namespace tembris {

@@ -5,8 +5,8 @@
 
 #include "blockio/engine_supply.h"
 #include "blockio/file_pumps.h"
-#include "blockio/named_file.h"
 #include "platform/console_input.h"
+#include "platform/named_file.h"
 
 namespace tembris {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "bitmatrix/matrix_ops.h"
-#include "blockio/named_file.h"
 #include "platform/console_input.h"
+#include "platform/named_file.h"
 #include "platform/process_end.h"
 
 namespace tembris {

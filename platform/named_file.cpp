@@ -1,5 +1,5 @@
 // Opening a file by the name a user typed, whole.
-#include "blockio/named_file.h"
+#include "platform/named_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
