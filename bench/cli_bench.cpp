@@ -106,8 +106,7 @@ void framed_decrypt(benchmark::State& state) {
         InputFile input(in, "framed");
         Progress quiet(false, std::nullopt);
         NullSink sink;
-        const HeaderFields header = read_framed_header(input);
-        decrypt_framed(s.decryptor, input, sink, quiet, static_cast<uint8_t>(header.version),
+        decrypt_framed(s.decryptor, input, sink, quiet, accept_framed_header(input),
                        jobs_of(state));
         std::fclose(in);
         benchmark::DoNotOptimize(sink.written);

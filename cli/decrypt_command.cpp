@@ -93,10 +93,10 @@ class DecryptCommand : public Command {
         } else {
             phrase = obtain_phrase(phrase_);
         }
-        HeaderFields header;
+        FramedVerdict header;
         int groups = C ? C->unpadded_length / bits_per_group : groups_;
         if (!raw_) {
-            header = read_framed_header(input);
+            header = accept_framed_header(input);
             if (C || groups_option_->count()) {
                 require_header_groups(input, header, groups);
             }
@@ -116,12 +116,10 @@ class DecryptCommand : public Command {
             decrypt_raw(*engine, input, output, progress, pump);
         } else if (by_key_file) {
             // A private key is no phrase: a wrong one is named as what it is.
-            decrypt_framed(TableDecryption(*engine), input, output, progress,
-                           static_cast<uint8_t>(header.version), pump,
-                           input.name() + " does not decrypt under this key (wrong private key?)");
+            decrypt_framed(TableDecryption(*engine), input, output, progress, header, pump,
+                           FramedKey::private_key);
         } else {
-            decrypt_framed(*engine, input, output, progress, static_cast<uint8_t>(header.version),
-                           pump);
+            decrypt_framed(*engine, input, output, progress, header, pump);
         }
         progress.finish();
         output.commit();

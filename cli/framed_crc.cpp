@@ -22,4 +22,11 @@ uint32_t crc32_joined(uint32_t crc_a, uint32_t crc_b, uint64_t length_b) {
     return static_cast<uint32_t>(::crc32_combine(crc_a, crc_b, static_cast<z_off_t>(length_b)));
 }
 
+Crc32Functions framed_crc32() {
+    Crc32Functions functions;
+    functions.update = crc32_of;
+    functions.combine = crc32_joined;
+    return functions;
+}
+
 }  // namespace tembris

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "blockio/block_pump.h"
+#include "blockio/lookahead_source.h"
 
 namespace tembris {
 
 // Standard input for "-" (or no name), otherwise the named file, opened whole by name: the
 // pump's source of the commands that read a file.
-class InputFile : public ByteSource {
+class InputFile : public LookaheadSource {
   public:
     explicit InputFile(const std::string& name);  // throws WorkFailure when it cannot open
     // An open stream, not closed here, named `display` in messages.
@@ -35,7 +35,8 @@ class InputFile : public ByteSource {
     // The size of a regular file, and the bytes at `offset` read without moving the
     // stream; nothing for pipes, terminals and devices.
     std::optional<uint64_t> regular_size() const;
-    bool read_at(uint64_t offset, uint8_t* bytes, size_t count) const;
+    bool read_at(uint64_t offset, uint8_t* bytes, size_t count) const override;
+    std::optional<uint64_t> known_size() const override { return regular_size(); }
 
   private:
     std::string display_;

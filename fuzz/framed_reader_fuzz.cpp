@@ -84,11 +84,10 @@ Reading decrypt(const KeySet& keys, const std::vector<uint8_t>& file, bool raw, 
         if (raw) {
             decrypt_raw(*keys.decryptor, input, sink, quiet, buffered(buffer));
         } else {
-            const HeaderFields header = read_framed_header(input);
+            const FramedVerdict header = accept_framed_header(input);
             require_header_groups(input, header, keys.C->unpadded_length / bits_per_group);
             reading.version = header.version;
-            decrypt_framed(*keys.decryptor, input, sink, quiet,
-                           static_cast<uint8_t>(header.version), buffered(buffer));
+            decrypt_framed(*keys.decryptor, input, sink, quiet, header, buffered(buffer));
         }
         reading.accepted = true;
         reading.output = sink.written;

@@ -124,8 +124,7 @@ TEST(block_pumps_test, a_read_error_part_way_leaves_the_target_as_it_was) {
                             break;
                         default:
                             decrypt_framed(decryptor, input, output, quiet,
-                                           static_cast<uint8_t>(read_framed_header(input).version),
-                                           with_jobs(jobs));
+                                           accept_framed_header(input), with_jobs(jobs));
                     }
                     ADD_FAILURE() << "no failure";
                 } catch (const WorkFailure& e) {
@@ -163,10 +162,9 @@ TEST(block_pumps_test, a_wrong_key_found_at_the_end_leaves_the_target_as_it_was)
             InputFile input(file, "sealed");
             AtomicOutput output(target.string(), false);
             Progress quiet(false, std::nullopt);
-            const HeaderFields header = read_framed_header(input);
+            const FramedVerdict header = accept_framed_header(input);
             ASSERT_EQ(header.groups, 3);
-            decrypt_framed(wrong, input, output, quiet, static_cast<uint8_t>(header.version),
-                           with_jobs(jobs));
+            decrypt_framed(wrong, input, output, quiet, header, with_jobs(jobs));
             ADD_FAILURE() << "no failure";
         } catch (const WorkFailure& e) {
             EXPECT_EQ(std::string(e.what()),

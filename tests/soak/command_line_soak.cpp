@@ -562,7 +562,8 @@ class CommandLineSession {
         } else {
             other.groups = cipher.key.groups % 5 + 1;
             expected.message = name + " was encrypted for " + std::to_string(cipher.key.groups) +
-                               " groups, not " + std::to_string(other.groups);
+                               (cipher.key.groups == 1 ? " group" : " groups") + ", not " +
+                               std::to_string(other.groups);
         }
         Run run{{"decrypt"}, "", "", ""};
         some_jobs(run);

@@ -1,0 +1,248 @@
+// Framed ciphertext: the header check, then the body held back until its trailer agrees.
+#include "blockio/framed_decoder.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "blockio/framed_format.h"
+
+namespace tembris {
+
+namespace {
+
+// Bytes that hold nothing but zero completion must be zero bytes.
+bool all_zero(const uint8_t* bytes, size_t count) {
+    return std::all_of(bytes, bytes + count, [](uint8_t b) { return b == 0; });
+}
+
+FramedVerdict refused(const FramedVerdict& header, FramedRefusal refusal) {
+    FramedVerdict verdict = header;
+    verdict.refusal = refusal;
+    return verdict;
+}
+
+// The verdict of a body, with the block its facts name.
+FramedVerdict with_block(FramedVerdict verdict, const FramedDecoding& decoding) {
+    verdict.block_bytes = decoding.operation->block_bytes();
+    return verdict;
+}
+
+// With a source that knows its size, its final blocks decide before any plaintext goes
+// out whether the trailer can agree: a wrong key fails here, damage elsewhere only at the
+// end.
+FramedVerdict check_final_blocks(const LookaheadSource& source, const FramedVerdict& header,
+                                 const FramedDecoding& decoding) {
+    const std::optional<uint64_t> size = source.known_size();
+    if (!size || *size < framed_header_bytes) {
+        return header;
+    }
+    const BlockOperation& operation = *decoding.operation;
+    const size_t bb = operation.block_bytes();
+    const uint64_t body = *size - framed_header_bytes;
+    if (body % bb != 0) {
+        return refused(header, FramedRefusal::not_whole_blocks);
+    }
+    if (body < framed_trailer_bytes) {
+        return refused(header, decoding.mismatch);
+    }
+    const size_t tail = static_cast<size_t>(
+        std::min<uint64_t>(body, (framed_trailer_bytes + 2 * bb - 2) / bb * bb));
+    std::vector<uint8_t> bytes(tail);
+    if (!source.read_at(*size - tail, bytes.data(), tail)) {
+        return header;  // the stream will report what went wrong
+    }
+    operation.transform(bytes.data(), bytes.data(), tail / bb);
+    const TrailerFields trailer = parse_trailer(bytes.data() + tail - framed_trailer_bytes, body,
+                                                bb, static_cast<uint8_t>(header.version));
+    if (!trailer.fits) {
+        return refused(header, decoding.mismatch);
+    }
+    const uint64_t completion = body - framed_trailer_bytes - trailer.length;
+    if (!all_zero(bytes.data() + tail - framed_trailer_bytes - completion,
+                  static_cast<size_t>(completion))) {
+        return refused(header, decoding.mismatch);
+    }
+    return header;
+}
+
+// The body's plaintext goes out as it is decrypted, all but the bytes that may still be
+// completion or trailer, which are held back until the next buffer comes or the input
+// ends. The whole first buffer is held too, so a body of up to one buffer is written
+// whole or not at all even when it comes through a pipe. Each buffer's CRC-32, up to
+// the bytes it holds back, is summed on the thread that decrypts it and joined here in
+// input order; only the held bytes are summed here.
+class FramedDecryptionHook : public PumpHook {
+  public:
+    FramedDecryptionHook(const FramedVerdict& header, const FramedDecoding& decoding)
+        : verdict_(header),
+          decoding_(decoding),
+          block_bytes_(decoding.operation->block_bytes()),
+          keep_(framed_trailer_bytes + block_bytes_ - 1) {}
+
+    void after(PumpedBuffer& buffer) override {
+        buffer.marks[0] =
+            buffer.count > keep_ ? decoding_.crc.update(0, buffer.output, buffer.count - keep_) : 0;
+    }
+
+    void write(const PumpedBuffer& buffer, ByteSink& sink) override {
+        body_ += buffer.count;
+        if (buffer.index == 0) {
+            first_.assign(buffer.output, buffer.output + buffer.count);
+            first_crc_ = buffer.marks[0];
+        } else {
+            if (!first_.empty()) {
+                // A second buffer: the first goes out after all, but for its last bytes.
+                std::vector<uint8_t> first;
+                first.swap(first_);
+                pass_on(first.data(), first.size(), first_crc_, sink);
+            }
+            pass_on(buffer.output, buffer.count, buffer.marks[0], sink);
+        }
+        if (decoding_.progress) {
+            decoding_.progress(body_);
+        }
+    }
+
+    // A part block at the end: the body is not whole blocks, and nothing more goes out.
+    void close(std::vector<uint8_t>& tail, uint64_t total, size_t block_bytes) override {
+        (void)total;
+        (void)block_bytes;
+        if (!tail.empty()) {
+            verdict_.refusal = FramedRefusal::not_whole_blocks;
+            tail.clear();
+        }
+    }
+
+    // Once the pump has ended: the trailer must agree before the rest goes out.
+    FramedVerdict finish(ByteSink& sink) {
+        if (!verdict_.accepted()) {
+            return verdict_;
+        }
+        const std::vector<uint8_t>& held = first_.empty() ? held_ : first_;
+        if (held.size() < framed_trailer_bytes) {
+            return refused(verdict_, decoding_.mismatch);
+        }
+        const TrailerFields trailer =
+            parse_trailer(held.data() + held.size() - framed_trailer_bytes, body_, block_bytes_,
+                          static_cast<uint8_t>(verdict_.version));
+        if (!trailer.fits || trailer.length < written_) {
+            return refused(verdict_, decoding_.mismatch);
+        }
+        const auto rest = static_cast<size_t>(trailer.length - written_);
+        if (rest > held.size() - framed_trailer_bytes ||
+            !all_zero(held.data() + rest, held.size() - framed_trailer_bytes - rest)) {
+            return refused(verdict_, decoding_.mismatch);
+        }
+        if (decoding_.crc.update(crc_, held.data(), rest) != trailer.crc) {
+            return refused(verdict_, decoding_.mismatch);
+        }
+        sink.write(held.data(), rest);
+        return verdict_;
+    }
+
+  private:
+    // The held bytes, then `count` more of which the first count - keep have the CRC
+    // `crc`: all but the last keep_ of them go out.
+    void pass_on(const uint8_t* bytes, size_t count, uint32_t crc, ByteSink& sink) {
+        if (count > keep_) {
+            out(held_.data(), held_.size(), decoding_.crc.update(crc_, held_.data(), held_.size()),
+                sink);
+            out(bytes, count - keep_, decoding_.crc.combine(crc_, crc, count - keep_), sink);
+            held_.assign(bytes + count - keep_, bytes + count);
+            return;
+        }
+        held_.insert(held_.end(), bytes, bytes + count);
+        if (held_.size() > keep_) {
+            const size_t excess = held_.size() - keep_;
+            out(held_.data(), excess, decoding_.crc.update(crc_, held_.data(), excess), sink);
+            held_.erase(held_.begin(), held_.begin() + static_cast<ptrdiff_t>(excess));
+        }
+    }
+
+    void out(const uint8_t* bytes, size_t count, uint32_t crc, ByteSink& sink) {
+        if (count == 0) {
+            return;
+        }
+        sink.write(bytes, count);
+        crc_ = crc;
+        written_ += count;
+    }
+
+    FramedVerdict verdict_;
+    const FramedDecoding& decoding_;
+    const size_t block_bytes_;
+    const size_t keep_;
+    std::vector<uint8_t> first_;
+    uint32_t first_crc_ = 0;
+    std::vector<uint8_t> held_;
+    uint64_t body_ = 0;
+    uint64_t written_ = 0;
+    uint32_t crc_ = 0;
+};
+
+FramedVerdict decode_body(ByteSource& source, const LookaheadSource* ahead, ByteSink& sink,
+                          const FramedVerdict& header, const FramedDecoding& decoding) {
+    if (!header.accepted()) {
+        return header;
+    }
+    if (ahead != nullptr) {
+        const FramedVerdict early = check_final_blocks(*ahead, header, decoding);
+        if (!early.accepted()) {
+            return with_block(early, decoding);
+        }
+    }
+    PumpOptions body;
+    body.jobs = decoding.pump.jobs;
+    body.buffer_bytes = decoding.pump.buffer_bytes;
+    body.input_position = framed_header_bytes;
+    FramedDecryptionHook hook(header, decoding);
+    pump_blocks(source, *decoding.operation, sink, hook, body);
+    return with_block(hook.finish(sink), decoding);
+}
+
+}  // namespace
+
+FramedVerdict read_framed_header(ByteSource& source) {
+    uint8_t bytes[framed_header_bytes];
+    const size_t count = source.read(bytes, sizeof bytes);
+    FramedVerdict verdict;
+    if (!starts_with_magic(bytes, count)) {
+        verdict.refusal = FramedRefusal::not_framed;
+        return verdict;
+    }
+    if (count < framed_header_bytes) {
+        verdict.refusal = FramedRefusal::header_cut_short;
+        return verdict;
+    }
+    const HeaderFields fields = parse_header(bytes, count);
+    verdict.version = fields.version;
+    verdict.groups = fields.groups;
+    if (fields.version < oldest_framed_format_version || fields.version > framed_format_version) {
+        verdict.refusal = FramedRefusal::unknown_version;
+    } else if (!fields.valid) {
+        verdict.refusal = FramedRefusal::header_not_valid;
+    }
+    return verdict;
+}
+
+FramedVerdict check_header_groups(const FramedVerdict& header, int key_groups) {
+    FramedVerdict verdict = header;
+    verdict.key_groups = key_groups;
+    if (verdict.accepted() && header.groups != key_groups) {
+        verdict.refusal = FramedRefusal::other_group_count;
+    }
+    return verdict;
+}
+
+FramedVerdict decode_framed_body(LookaheadSource& source, ByteSink& sink,
+                                 const FramedVerdict& header, const FramedDecoding& decoding) {
+    return decode_body(source, &source, sink, header, decoding);
+}
+
+FramedVerdict decode_framed_body(ByteSource& source, ByteSink& sink, const FramedVerdict& header,
+                                 const FramedDecoding& decoding) {
+    return decode_body(source, nullptr, sink, header, decoding);
+}
+
+}  // namespace tembris

@@ -1,0 +1,45 @@
+// Why a framed file is refused, and the facts its message needs: the one table of reasons,
+// kept beside the checks that find them. A front end says the reason with the file's name
+// as it names the file, and adds its own hint.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tembris {
+
+// Each refusal the framed stream's decoder can answer. To add one: a name here, and its
+// row in the table of framed_refusals.cpp.
+enum class FramedRefusal : uint8_t {
+    none,                      // accepted
+    not_framed,                // no magic: not a framed file at all
+    header_cut_short,          // the magic, then the end of the file within the header
+    unknown_version,           // a format version this program does not read
+    header_not_valid,          // no group count of 1 to 5, or a reserved byte set
+    other_group_count,         // framed for another count than the key's
+    not_whole_blocks,          // the body is not a whole number of blocks
+    does_not_decrypt,          // the trailer disagrees under a key set or private key
+    not_made_with_public_key,  // the trailer disagrees under the attack of a public key
+};
+
+// What the decoder answers: the refusal and the facts its text is built from.
+struct FramedVerdict {
+    FramedRefusal refusal = FramedRefusal::none;
+    int version = 0;           // the header's format version, once the header is whole
+    int groups = 0;            // the header's group count, once the header is whole
+    int key_groups = 0;        // the count of the key at hand (other_group_count)
+    uint64_t block_bytes = 0;  // the key's block (not_whole_blocks)
+
+    bool accepted() const { return refusal == FramedRefusal::none; }
+};
+
+// The refusal's code as a word that stays when the texts change: "not_framed".
+const char* framed_refusal_code(FramedRefusal refusal);
+
+// The reason, one line: "`file` is not a framed TEMBRIS file", "`file` was encrypted for
+// 1 group, not 2", ... `reader` names the program that reads the file where the reason
+// needs it ("this tembris", "this page"). Empty for an accepted file.
+std::string framed_refusal_text(const FramedVerdict& verdict, const std::string& file,
+                                const std::string& reader);
+
+}  // namespace tembris
