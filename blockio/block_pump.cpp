@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <numeric>
+#include <optional>
 #include <thread>
 
 #include "blockio/page_buffer.h"
@@ -72,6 +73,7 @@ bool fill(ByteSource& source, BufferMemory& memory, size_t capacity, size_t bloc
     buffer.input = memory.input();
     buffer.output = memory.output();
     buffer.count = whole;
+    buffer.taken = whole;
     buffer.offset = end.total;
     end.total += n;
     if (n < capacity) {
@@ -101,6 +103,7 @@ void transform(const BlockOperation& operation, PumpHook& hook, PumpedBuffer& bu
 void finish_input(const BlockOperation& operation, ByteSink& sink, PumpHook& hook,
                   const PumpOptions& options, PumpEnd& end, bool lead_pending) {
     const size_t bb = operation.block_bytes();
+    const size_t part = end.tail.size();
     hook.close(end.tail, end.total, bb);
     const size_t lead = lead_pending ? options.lead.size() : 0;
     if (end.tail.empty() && lead == 0) {
@@ -116,6 +119,8 @@ void finish_input(const BlockOperation& operation, ByteSink& sink, PumpHook& hoo
     buffer.input = buffer.output;
     buffer.count = end.tail.size();
     buffer.lead = lead;
+    buffer.taken = part;
+    buffer.closing = true;
     operation.transform(buffer.output, buffer.output, buffer.count / bb);
     hook.write(buffer, sink);
 }
@@ -151,36 +156,50 @@ void pump_alone(ByteSource& source, const BlockOperation& operation, ByteSink& s
 class Pipeline {
   public:
     Pipeline(ByteSource& source, const BlockOperation& operation, ByteSink& sink, PumpHook& hook,
-             const PumpOptions& options, size_t capacity)
+             const PumpOptions& options, size_t capacity, int jobs)
         : source_(source),
           operation_(operation),
           sink_(sink),
           hook_(hook),
           options_(options),
           capacity_(capacity),
+          jobs_(jobs),
+          // Enough for every worker to hold one while one is read and one written; each is
+          // made when the reader first needs it, so a short input never has them all.
+          most_slots_(static_cast<size_t>(jobs) + 2),
           lead_pending_(!options.lead.empty()) {
-        // Enough for every worker to hold one while one is read and one written.
-        const size_t count = static_cast<size_t>(options.jobs) + 2;
-        slots_.reserve(count);
-        for (size_t i = 0; i < count; ++i) {
-            slots_.push_back(
-                std::make_unique<Slot>(capacity, input_front(options), options.lead.size()));
-            free_.push_back(slots_.back().get());
-        }
+        slots_.reserve(most_slots_);
     }
 
-    void run() {
+    // `read_ahead`: the input's length is not known, so the first two buffers are read
+    // before any thread starts; an input that ends within the first is taken alone. A
+    // failure to read them is thrown on from here, with no thread started.
+    void run(bool read_ahead) {
+        if (read_ahead) {
+            if (read_next()) {
+                read_next();  // a second buffer: the workers start on the two
+            }
+            if (reading_ended_ && work_.size() <= 1) {
+                finish_alone();
+                return;
+            }
+        }
         std::vector<std::thread> threads;
-        threads.reserve(static_cast<size_t>(options_.jobs) + 1);
+        threads.reserve(static_cast<size_t>(jobs_) + 1);
         // A thread the system refuses (too many, or none at all in this build) stops those
         // already started, and the command fails whole like any other failure.
         guarded([&] {
-            for (int i = 0; i < options_.jobs; ++i) {
+            for (int i = 0; i < jobs_; ++i) {
                 threads.emplace_back([this] { guarded([this] { work(); }); });
             }
             threads.emplace_back([this] { guarded([this] { write(); }); });
         });
-        guarded([this] { read(); });
+        if (!reading_ended_) {
+            guarded([this] {
+                while (read_next()) {
+                }
+            });
+        }
         {
             const std::lock_guard<std::mutex> lock(mutex_);
             reading_over_ = true;
@@ -230,33 +249,59 @@ class Pipeline {
         return !stopped_;
     }
 
-    void read() {
-        const size_t bb = operation_.block_bytes();
-        for (bool more = true; more;) {
-            Slot* slot = nullptr;
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                if (!wait(room_, lock, [this] { return !free_.empty(); })) {
-                    return;
-                }
+    // Reads the next buffer and queues it for the workers: false once the input has ended
+    // (or a stop), and reading_ended_ says which.
+    bool read_next() {
+        Slot* slot = nullptr;
+        bool make = false;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (!wait(room_, lock,
+                      [this] { return !free_.empty() || slots_.size() < most_slots_; })) {
+                return false;
+            }
+            if (free_.empty()) {
+                make = true;
+            } else {
                 slot = free_.front();
                 free_.pop_front();
             }
-            slot->buffer = PumpedBuffer{};
-            slot->buffer.index = end_.buffers;
-            more = fill(source_, slot->memory, capacity_, bb, slot->buffer, end_);
-            {
-                const std::lock_guard<std::mutex> lock(mutex_);
-                if (slot->buffer.count == 0) {
-                    free_.push_back(slot);
-                    break;
-                }
-                ++end_.buffers;
-                attach_lead(slot->buffer, options_, lead_pending_);
-                work_.push_back(slot);
-            }
-            work_ready_.notify_one();
         }
+        if (make) {
+            // Only the reader adds slots; the others see them once queued, under the lock.
+            auto made =
+                std::make_unique<Slot>(capacity_, input_front(options_), options_.lead.size());
+            slot = made.get();
+            const std::lock_guard<std::mutex> lock(mutex_);
+            slots_.push_back(std::move(made));
+        }
+        slot->buffer = PumpedBuffer{};
+        slot->buffer.index = end_.buffers;
+        const bool more =
+            fill(source_, slot->memory, capacity_, operation_.block_bytes(), slot->buffer, end_);
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            reading_ended_ = !more;
+            if (slot->buffer.count == 0) {
+                free_.push_back(slot);
+                reading_ended_ = true;
+                return false;
+            }
+            ++end_.buffers;
+            attach_lead(slot->buffer, options_, lead_pending_);
+            work_.push_back(slot);
+        }
+        work_ready_.notify_one();
+        return more;
+    }
+
+    // The whole input was read ahead in one buffer (or none): no thread is needed for it.
+    void finish_alone() {
+        for (Slot* slot : work_) {
+            transform(operation_, hook_, slot->buffer);
+            hook_.write(slot->buffer, sink_);
+        }
+        finish_input(operation_, sink_, hook_, options_, end_, lead_pending_);
     }
 
     void work() {
@@ -316,6 +361,8 @@ class Pipeline {
     PumpHook& hook_;
     const PumpOptions& options_;
     const size_t capacity_;
+    const int jobs_;
+    const size_t most_slots_;
     std::vector<std::unique_ptr<Slot>> slots_;
 
     std::mutex mutex_;
@@ -327,6 +374,7 @@ class Pipeline {
     std::deque<Slot*> work_;               // read, to be transformed
     std::deque<Slot*> done_;               // transformed, to be written in input order
     bool reading_over_ = false;
+    bool reading_ended_ = false;  // the reader's: the source has given its last bytes
     bool stopped_ = false;
     std::exception_ptr failure_;
     // The reader's alone while it reads; the writer reads end_.buffers only under the lock
@@ -339,13 +387,28 @@ class Pipeline {
 
 void pump_blocks(ByteSource& source, const BlockOperation& operation, ByteSink& sink,
                  PumpHook& hook, const PumpOptions& options) {
-    const size_t capacity = pump_buffer_capacity(operation.block_bytes(), options.buffer_bytes);
+    const size_t bb = operation.block_bytes();
+    const size_t capacity = pump_buffer_capacity(bb, options.buffer_bytes);
+    const std::optional<uint64_t> left = source.bytes_left();
+    if (left && *left <= capacity) {
+        // One read of a buffer a block longer than the input finds its end; whatever the
+        // file does meanwhile, the same loop reads the rest.
+        const size_t small = static_cast<size_t>(*left / bb + 1) * bb;
+        pump_alone(source, operation, sink, hook, options, std::min(small, capacity));
+        return;
+    }
     if (options.jobs <= 1) {
         pump_alone(source, operation, sink, hook, options, capacity);
         return;
     }
-    Pipeline pipeline(source, operation, sink, hook, options, capacity);
-    pipeline.run();
+    int jobs = options.jobs;
+    if (left) {
+        // No more workers than there are buffers to give them.
+        jobs = static_cast<int>(
+            std::min<uint64_t>(static_cast<uint64_t>(jobs), (*left + capacity - 1) / capacity));
+    }
+    Pipeline pipeline(source, operation, sink, hook, options, capacity, jobs);
+    pipeline.run(!left);
 }
 
 }  // namespace tembris

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace tembris {
@@ -14,6 +15,11 @@ class ByteSource {
   public:
     virtual ~ByteSource() = default;
     virtual size_t read(uint8_t* bytes, size_t count) = 0;
+    // How many bytes are still to come, where that is known before reading them (a regular
+    // file, by its size): the pump then takes a small input alone, in a buffer of its size.
+    // Only a guide to the pump's work, never to its bytes: a file that grows or shrinks
+    // meanwhile is still read to its end.
+    virtual std::optional<uint64_t> bytes_left() const { return std::nullopt; }
 };
 
 // Where the pump's output goes. write takes all `count` bytes or throws.
@@ -41,19 +47,32 @@ struct PumpedBuffer {
     uint8_t* output = nullptr;
     size_t count = 0;  // bytes, a whole number of blocks
     size_t lead = 0;   // bytes just before `output` that go out with it (the first buffer only)
+    // Bytes of the input the buffer carries: `count`, but for the closing buffer (below) the
+    // input's last part block alone, without what close() added to it.
+    size_t taken = 0;
+    bool closing = false;        // the last buffer: the tail that close() left
     uint32_t marks[2] = {0, 0};  // the hook's own, from the buffer's transform to its write
 };
 
 // What a front end adds to the pump: sums, progress, what is held back, how the input ends.
+//
+// The input's bytes past its last whole block reach the hook once, in close(), and never in
+// before() or after(): close() completes them (zero bytes, a trailer with the sum of the
+// whole input), the pump transforms what it left and hands it to write() alone, marked
+// `closing`, with `taken` the part block's length. A hook that sums the input in before()
+// therefore sums the part block in close(), and progress counted as offset + taken ends at
+// the input's length, never past it.
 class PumpHook {
   public:
     virtual ~PumpHook() = default;
     // Right before and right after the block operation, on the thread that transforms the
     // buffer: with several jobs these run at once for different buffers, so they touch only
-    // the buffer they are given (its marks, for what write needs).
+    // the buffer they are given (its marks, for what write needs). Every buffer of whole
+    // blocks read from the input passes through both; the closing buffer through neither.
     virtual void before(PumpedBuffer& buffer) { (void)buffer; }
     virtual void after(PumpedBuffer& buffer) { (void)buffer; }
-    // In input order, one buffer at a time: writes the buffer (its lead first).
+    // In input order, one buffer at a time, the closing buffer last: writes the buffer (its
+    // lead first).
     virtual void write(const PumpedBuffer& buffer, ByteSink& sink) {
         sink.write(buffer.output - buffer.lead, buffer.lead + buffer.count);
     }
@@ -75,7 +94,10 @@ constexpr size_t pump_buffer_bytes = size_t{1} << 20;
 size_t pump_buffer_capacity(size_t block_bytes, size_t buffer_bytes);
 
 struct PumpOptions {
-    // Threads that run the block operation; 1 starts no thread at all.
+    // Threads that run the block operation; 1 starts no thread at all. More start only for
+    // an input larger than one buffer: a source that knows its length and holds at most one
+    // buffer, or one that ends before a second buffer is read, is taken alone on the calling
+    // thread, with no buffer larger than the input needs where its length is known.
     int jobs = 1;
     size_t buffer_bytes = pump_buffer_bytes;
     // Bytes already read from the input (a header): the buffers are placed so that their

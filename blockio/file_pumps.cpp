@@ -8,6 +8,7 @@
 
 #include "blockio/byte_packing.h"
 #include "blockio/engine_supply.h"
+#include "blockio/stream_length.h"
 #include "blockio/table_operations.h"
 
 namespace tembris {
@@ -33,6 +34,8 @@ class FileSource : public ByteSource {
         }
         return got;
     }
+
+    std::optional<uint64_t> bytes_left() const override { return bytes_left_in(file_); }
 
     bool read_ok() const { return read_ok_; }
     const std::vector<uint8_t>& cut_short() const { return cut_short_; }

@@ -20,10 +20,13 @@ class FramedEncryptionHook : public PumpHook {
     }
 
     void write(const PumpedBuffer& buffer, ByteSink& sink) override {
-        crc_ = encoding_.crc.combine(crc_, buffer.marks[0], buffer.count);
+        // The closing buffer's bytes were summed in close(), into the trailer it carries.
+        if (!buffer.closing) {
+            crc_ = encoding_.crc.combine(crc_, buffer.marks[0], buffer.count);
+        }
         PumpHook::write(buffer, sink);
         if (encoding_.progress) {
-            encoding_.progress(buffer.offset + buffer.count);
+            encoding_.progress(buffer.offset + buffer.taken);
         }
     }
 

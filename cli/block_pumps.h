@@ -12,13 +12,14 @@
 
 namespace tembris {
 
-// Shows the progress of the buffers as they go out.
+// Shows the progress of the buffers as they go out: the input's bytes they carry, so that the
+// last part block counts once and what close() added to it (completion, trailer) not at all.
 class ProgressHook : public PumpHook {
   public:
     explicit ProgressHook(Progress& progress) : progress_(progress) {}
     void write(const PumpedBuffer& buffer, ByteSink& sink) override {
         PumpHook::write(buffer, sink);
-        progress_.advance(buffer.offset + buffer.count);
+        progress_.advance(buffer.offset + buffer.taken);
     }
 
   protected:

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "blockio/stream_length.h"
 #include "cli/failures.h"
 #include "cli/standard_descriptors.h"
 #include "platform/named_file.h"
@@ -68,6 +69,14 @@ size_t InputFile::read(uint8_t* bytes, size_t count) {
 
 void InputFile::put_back(const uint8_t* bytes, size_t count) {
     put_back_.insert(put_back_.begin(), bytes, bytes + count);
+}
+
+std::optional<uint64_t> InputFile::bytes_left() const {
+    const std::optional<uint64_t> left = bytes_left_in(stream_);
+    if (!left) {
+        return std::nullopt;
+    }
+    return *left + put_back_.size();
 }
 
 std::optional<uint64_t> InputFile::regular_size() const {

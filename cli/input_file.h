@@ -31,6 +31,8 @@ class InputFile : public LookaheadSource {
     size_t read(uint8_t* bytes, size_t count) override;
     // The next read gives these bytes first.
     void put_back(const uint8_t* bytes, size_t count);
+    // What is still to be read of a regular file, put-back bytes included.
+    std::optional<uint64_t> bytes_left() const override;
 
     // The size of a regular file, and the bytes at `offset` read without moving the
     // stream; nothing for pipes, terminals and devices.

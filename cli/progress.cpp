@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tembris {
@@ -20,6 +21,7 @@ Progress::Progress(bool wanted, std::optional<uint64_t> total)
 Progress::~Progress() { finish(); }
 
 void Progress::advance(uint64_t bytes_done) {
+    done_ = std::max(done_, bytes_done);
     if (!enabled_) {
         return;
     }

@@ -18,6 +18,8 @@ class Progress {
     Progress& operator=(const Progress&) = delete;
 
     void advance(uint64_t bytes_done);
+    // The most bytes advance() was told were done, shown or not.
+    uint64_t done() const { return done_; }
     // Clears the line, so that what follows on the error stream starts a clean line.
     void finish();
 
@@ -25,6 +27,7 @@ class Progress {
     using Clock = std::chrono::steady_clock;
     bool enabled_;
     bool shown_ = false;
+    uint64_t done_ = 0;
     std::optional<uint64_t> total_;
     Clock::time_point start_;
     Clock::time_point last_;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -83,6 +84,23 @@ class MemorySource : public ByteSource {
     const Bytes& bytes_;
     size_t fail_at_;
     size_t at_ = 0;
+};
+
+// A source that tells its length before it is read, as a regular file does (or tells a
+// wrong one, as a file that grows or shrinks meanwhile), and keeps the largest read asked.
+class KnownLengthSource : public MemorySource {
+  public:
+    KnownLengthSource(const Bytes& bytes, uint64_t told) : MemorySource(bytes), told_(told) {}
+    size_t read(uint8_t* out, size_t count) override {
+        largest_read_ = std::max(largest_read_, count);
+        return MemorySource::read(out, count);
+    }
+    std::optional<uint64_t> bytes_left() const override { return told_; }
+    size_t largest_read() const { return largest_read_; }
+
+  private:
+    uint64_t told_;
+    size_t largest_read_ = 0;
 };
 
 class MemorySink : public ByteSink {
@@ -233,6 +251,16 @@ class Recording : public PumpHook {
         EXPECT_EQ(buffer.index, indices_.size());
         EXPECT_EQ(buffer.offset, next_offset_);
         EXPECT_EQ(buffer.marks[1], buffer.marks[0] * 2);  // the tail's are both 0
+        EXPECT_FALSE(closed_) << "a buffer after the closing one";
+        if (buffer.closing) {
+            // What close() left, transformed, with the part block's length alone as taken.
+            EXPECT_EQ(buffer.count, tail_ == 0 ? 0u : 6u);  // none: a lead alone
+            EXPECT_EQ(buffer.taken, tail_);
+            EXPECT_EQ(buffer.offset + buffer.taken, total_);
+            closed_ = true;
+        } else {
+            EXPECT_EQ(buffer.taken, buffer.count);
+        }
         indices_.push_back(buffer.index);
         next_offset_ += buffer.count;
         PumpHook::write(buffer, sink);
@@ -250,6 +278,7 @@ class Recording : public PumpHook {
     uint64_t next_offset_ = 0;
     size_t tail_ = 0;
     uint64_t total_ = 0;
+    bool closed_ = false;
 };
 
 TEST(block_pump_test, the_hook_sees_every_buffer_once_and_writes_in_input_order) {
@@ -266,6 +295,7 @@ TEST(block_pump_test, the_hook_sees_every_buffer_once_and_writes_in_input_order)
         EXPECT_EQ(hook.befores_, 50u);
         EXPECT_EQ(hook.afters_, 50u);
         EXPECT_EQ(hook.indices_.size(), 51u);  // and the completed tail last
+        EXPECT_TRUE(hook.closed_);
         EXPECT_EQ(hook.tail_, 4u);
         EXPECT_EQ(hook.total_, input.size());
         EXPECT_EQ(sink.bytes(), expected(input, 6));
@@ -318,6 +348,86 @@ TEST(block_pump_test, one_job_starts_no_thread_and_more_jobs_leave_the_caller_to
             EXPECT_EQ(hook.written_on_.size(), 1u);
             EXPECT_EQ(hook.written_on_.count(std::this_thread::get_id()), 0u);
             EXPECT_EQ(hook.most_threads_, before + static_cast<size_t>(jobs) + 1);
+        }
+    }
+}
+
+// An input of at most one buffer is taken alone on the calling thread, whatever the jobs: by
+// its length where the source tells it (then in a buffer a block longer than the input), and
+// otherwise once it has ended within the first buffer. A longer input starts the workers, no
+// more than it has buffers when its length is known.
+TEST(block_pump_test, an_input_of_one_buffer_starts_no_thread_and_a_longer_one_does) {
+    pumped(random_bytes(600, 1), 6, 2, 64);  // a sanitizer's own thread, if any, from here on
+    const size_t before = settled_thread_count();
+    const std::set<std::thread::id> caller = {std::this_thread::get_id()};
+    struct Case {
+        size_t length;
+        bool told;     // the source tells its length
+        size_t extra;  // threads the pump may start at 8 jobs: workers and a writer
+    };
+    // 64-byte buffers hold 60 bytes of 6-byte blocks.
+    for (const Case& c : {Case{0, true, 0}, Case{1, true, 0}, Case{59, true, 0}, Case{60, true, 0},
+                          Case{0, false, 0}, Case{37, false, 0}, Case{59, false, 0},
+                          Case{60, false, 0}, Case{61, true, 2 + 1}, Case{150, true, 3 + 1},
+                          Case{61, false, 0}, Case{66, false, 8 + 1}, Case{6000, false, 8 + 1}}) {
+        const Bytes input = random_bytes(c.length, static_cast<unsigned>(c.length));
+        for (const int jobs : {2, 8}) {
+            SCOPED_TRACE(std::to_string(c.length) + " bytes, told " + std::to_string(c.told) +
+                         ", " + std::to_string(jobs) + " jobs");
+            MemorySource unknown(input);
+            KnownLengthSource known(input, c.length);
+            MemorySink sink;
+            WhereItRuns hook;
+            PumpOptions options;
+            options.jobs = jobs;
+            options.buffer_bytes = 64;
+            pump_blocks(c.told ? static_cast<ByteSource&>(known) : unknown, Mixing(6), sink, hook,
+                        options);
+            EXPECT_EQ(sink.bytes(), expected(input, 6));
+            const size_t extra = std::min<size_t>(c.extra, static_cast<size_t>(jobs) + 1);
+            if (c.length == 0) {
+                EXPECT_EQ(hook.written_on_.size(), 0u);  // nothing to write, on any thread
+            } else if (extra == 0) {
+                EXPECT_EQ(hook.most_threads_, before);
+                if (c.length >= 6) {
+                    EXPECT_EQ(hook.transformed_on_, caller);
+                }
+                EXPECT_EQ(hook.written_on_, caller);
+            } else {
+                // Workers transform every buffer (a worker may end before the last write,
+                // so the threads are not counted here).
+                EXPECT_EQ(hook.transformed_on_.count(std::this_thread::get_id()), 0u);
+                EXPECT_LE(hook.transformed_on_.size(), extra - 1);
+            }
+            if (c.told && c.length <= 60) {
+                EXPECT_EQ(known.largest_read(), std::min<size_t>(c.length / 6 * 6 + 6, 60));
+            }
+        }
+    }
+}
+
+// The length a source tells only guides the pump: a file that grew or shrank since gives
+// the bytes it holds, at every job count.
+TEST(block_pump_test, a_wrong_length_told_changes_no_byte) {
+    struct Case {
+        size_t length, told;
+    };
+    for (const Case& c :
+         {Case{2000, 10}, Case{2000, 0}, Case{61, 60}, Case{30, 5000}, Case{0, 100}, Case{7, 3}}) {
+        const Bytes input = random_bytes(c.length, static_cast<unsigned>(c.told));
+        for (const int jobs : job_counts) {
+            SCOPED_TRACE(std::to_string(c.length) + " bytes told as " + std::to_string(c.told) +
+                         ", " + std::to_string(jobs) + " jobs");
+            KnownLengthSource source(input, c.told);
+            MemorySink sink;
+            Recording hook;
+            PumpOptions options;
+            options.jobs = jobs;
+            options.buffer_bytes = 64;
+            options.lead = {'L', 'E', 'A', 'D'};
+            pump_blocks(source, Mixing(6), sink, hook, options);
+            EXPECT_EQ(sink.bytes(), expected(input, 6, options.lead));
+            EXPECT_EQ(hook.total_, c.length);
         }
     }
 }

@@ -176,5 +176,50 @@ TEST(block_pumps_test, a_wrong_key_found_at_the_end_leaves_the_target_as_it_was)
     }
 }
 
+// Progress counts the input's bytes, each once: the last part block is counted with its own
+// bytes, never with the zero completion and trailer that go out with it, so the count ends
+// at the input's length exactly, never past it, from a file or from a pipe, at any job count.
+TEST(block_pumps_test, progress_ends_at_the_input_length_and_never_passes_it) {
+    auto C = testing::keyed_by_seed(5, 31);
+    const FastEncryptor encryptor(*C);
+    ScratchFolder f;
+    for (const size_t length :
+         {size_t{0}, size_t{1}, size_t{14}, size_t{15}, size_t{16}, pump_buffer_bytes + 7}) {
+        const std::vector<uint8_t> plain = pattern(length);
+        const std::filesystem::path file = f / "plain";
+        testing::write_file(file, std::string(plain.begin(), plain.end()));
+        for (const int jobs : {1, 4}) {
+            for (int way = 0; way < 4; ++way) {
+                SCOPED_TRACE(std::to_string(length) + " bytes, " + std::to_string(jobs) +
+                             " jobs, way " + std::to_string(way));
+                const bool framed = way % 2 == 1;
+                const bool piped = way >= 2;
+                FailingBytes bytes{plain, SIZE_MAX};
+                std::FILE* stream = piped ? open_failing(bytes) : nullptr;
+                {
+                    std::unique_ptr<InputFile> input =
+                        piped ? std::make_unique<InputFile>(stream, "the input")
+                              : std::make_unique<InputFile>(file.string());
+                    MemorySink out;
+                    Progress progress(false, length);
+                    if (framed) {
+                        encrypt_framed(encryptor, *input, out, progress, with_jobs(jobs));
+                    } else {
+                        encrypt_raw(encryptor, *input, out, progress, with_jobs(jobs));
+                    }
+                    EXPECT_EQ(progress.done(), length);
+                    EXPECT_EQ(out.out.size(), framed ? framed_header_bytes + length +
+                                                           completion_bytes(length, 15) +
+                                                           framed_trailer_bytes
+                                                     : (length + 14) / 15 * 15);
+                }
+                if (stream != nullptr) {
+                    std::fclose(stream);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tembris
