@@ -16,7 +16,8 @@ struct FramedEncoding {
     Crc32Functions crc;
     // Its jobs and buffer size are used; its position and lead are the encoder's own.
     PumpOptions pump;
-    // Told the bytes written so far (past the header), in input order, as buffers go out.
+    // Told how many of the plaintext's bytes have gone out, in input order, as buffers go
+    // out: the last is the plaintext's length, never more (completion and trailer uncounted).
     std::function<void(uint64_t)> progress;
 };
 
