@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "cli/argument_slips.h"
 #include "cli/command.h"
 #include "cli/failures.h"
 #include "cli/help_format.h"
@@ -107,6 +108,28 @@ CommandLine::CommandLine(const char* version)
         "  tembris help\n"
         "  tembris help encrypt");
     help_->add_option("COMMAND", help_topic_, "The command to explain")->type_name("COMMAND");
+    // One command a run: a command's name later on the line is a word for that command (an
+    // input file, or a surplus one), never a second command run after it.
+    app_.require_subcommand(0, 1);
+}
+
+std::vector<std::string> CommandLine::all_command_names() const {
+    std::vector<std::string> all = names_;
+    all.push_back(help_->get_name());
+    return all;
+}
+
+std::optional<std::string> CommandLine::first_slip_in(int argc, const char* const* argv) const {
+    const std::string first = argv[1];
+    if (auto slip = slip_in_first_word(app_, first, all_command_names())) {
+        return slip;
+    }
+    for (size_t i = 0; i < names_.size(); ++i) {
+        if (names_[i] == first) {
+            return first_slip(*subcommands_[i], std::vector<std::string>(argv + 2, argv + argc));
+        }
+    }
+    return std::nullopt;
 }
 
 int CommandLine::write_help(const std::vector<std::string>& topics) const {
@@ -127,11 +150,7 @@ int CommandLine::write_help(const std::vector<std::string>& topics) const {
             text = help_->help(app_.get_name());
         }
         if (text.empty()) {
-            std::string list;
-            for (const std::string& name : names_) {
-                list += (list.empty() ? "" : ", ") + name;
-            }
-            report("there is no command " + topics[0] + "; the commands are " + list + ", help");
+            report(unknown_command_message(topics[0], all_command_names()));
             return 2;
         }
     }
@@ -147,6 +166,13 @@ int CommandLine::run(int argc, const char* const* argv) {
     // rather than the start of that command.
     if (argc >= 2 && std::string(argv[1]) == "help") {
         return write_help(std::vector<std::string>(argv + 2, argv + argc));
+    }
+    // Slips are named in the program's own words before the parser would name them in its.
+    if (argc >= 2) {
+        if (const std::optional<std::string> slip = first_slip_in(argc, argv)) {
+            report(*slip);
+            return 2;
+        }
     }
 
     try {

@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ class CommandLine {
 
   private:
     int write_help(const std::vector<std::string>& topics) const;
+    // The commands as `tembris help` lists them, help last.
+    std::vector<std::string> all_command_names() const;
+    // The program's message for the first slip in the arguments (argc at least 2).
+    std::optional<std::string> first_slip_in(int argc, const char* const* argv) const;
 
     CLI::App app_;
     std::vector<std::unique_ptr<Command>> commands_;

@@ -76,7 +76,7 @@ std::string without_line_end(std::string line) {
 
 CLI::Option* add_group_option(CLI::App& command, int& groups) {
     return command.add_option("-g,--groups", groups, "Blocks of N groups of 24 bits, 1 to 5")
-        ->check(CLI::Range(fewest_groups, most_groups))
+        ->transform(decimal_in_range(fewest_groups, most_groups))
         ->type_name("N");
 }
 
@@ -90,7 +90,7 @@ void add_phrase_options(CLI::App& command, PhraseOptions& options, PhrasePrompt 
     options.fd_option =
         command
             .add_option("--phrase-fd", options.fd, "Key phrase: first line read from descriptor N")
-            ->check(CLI::Range(0, INT_MAX))
+            ->transform(decimal_in_range(0, INT_MAX))
             ->type_name("N");
     options.env_option = command
                              .add_option("--phrase-env", options.env,

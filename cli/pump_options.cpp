@@ -22,7 +22,7 @@ CLI::Option* add_jobs_option(CLI::App& command, int& jobs) {
     jobs = default_jobs();
     return command
         .add_option("-j,--jobs", jobs, "Use N threads, 1 to 64 (default: processors, at most 8)")
-        ->check(CLI::Range(fewest_jobs, most_jobs))
+        ->transform(decimal_in_range(fewest_jobs, most_jobs))
         ->type_name("N");
 }
 

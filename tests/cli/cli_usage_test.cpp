@@ -54,13 +54,16 @@ TEST(cli_usage_test, usage_errors_give_status_2_and_one_tembris_line) {
         {{"keygen", "-g", "1", "--phrase-file", p1, "-o", "k", "--private-key-out", "-"},
          "tembris: the private key is written to a named file only"},
         {{"show", "-g", "1", "--phrase-file", p1, "--format", "svgz"}, ""},
-        {{"sign"}, "tembris: The following argument was not expected: sign"},
-        {{"encrypt", "--bogus"}, "tembris: The following argument was not expected: --bogus"},
+        {{"sign"},
+         "tembris: there is no command sign; the commands are keygen, encrypt, decrypt, attack, "
+         "show, report, help"},
+        {{"encrypt", "--bogus"},
+         "tembris: encrypt has no option --bogus; see 'tembris help encrypt'"},
         {{"help", "sign"},
          "tembris: there is no command sign; the commands are keygen, encrypt, decrypt, attack, "
          "show, report, help"},
         {{"help", "keygen", "encrypt"}, ""},
-        {{"--quiet"}, "tembris: The following argument was not expected: --quiet"},
+        {{"--quiet"}, "tembris: tembris has no option --quiet; see 'tembris help'"},
     };
     for (const Case& c : cases) {
         const ProgramResult r = tembris_cli(c.arguments, f.path());
@@ -105,11 +108,11 @@ TEST(cli_usage_test, empty_values_odd_numbers_and_control_bytes_are_refused_plai
         {{"show", "-g", "1", "--phrase-file", p1, "-o", ""},
          "tembris: --output: the value is empty\n"},
         {{"encrypt", "-g", "1", "--phrase-fd", "-1", "plain"},
-         "tembris: --phrase-fd: Value -1 not in range 0 to 2147483647\n"},
+         "tembris: --phrase-fd: -1 is not a decimal number\n"},
         {{"encrypt", "-g", "1", "--phrase-fd", "99999999999", "plain"},
          "tembris: --phrase-fd: Value 99999999999 not in range 0 to 2147483647\n"},
         {{"encrypt", "--bogus\x1b[2J"},
-         "tembris: The following argument was not expected: --bogus\\x1b[2J\n"},
+         "tembris: encrypt has no option --bogus\\x1b[2J; see 'tembris help encrypt'\n"},
     };
     for (const Case& c : cases) {
         const ProgramResult r = tembris_cli(c.arguments, f.path());

@@ -1,0 +1,197 @@
+// The argument scan that finds a slip before the parser does, and the texts that name it.
+#include "cli/argument_slips.h"
+
+#include <algorithm>
+
+#include "cli/closest_name.h"
+
+namespace tembris {
+
+namespace {
+
+constexpr const char* phrase_on_command_line =
+    "a phrase never goes on the command line: use --phrase-file, --phrase-fd or --phrase-env, "
+    "or type it at the prompt";
+
+// The parser takes a word for an option only when the character after its dashes may start
+// a name.
+bool may_start_name(char c) { return c != '-' && c != '!' && c != ' ' && c != '\n'; }
+
+bool is_long_option(const std::string& word) {
+    return word.size() > 2 && word.compare(0, 2, "--") == 0 && may_start_name(word[2]);
+}
+
+// A dash and a digit is a negative number, a value, unless the command has that option.
+bool is_short_option(const CLI::App& command, const std::string& word) {
+    if (word.size() < 2 || word[0] != '-' || !may_start_name(word[1])) {
+        return false;
+    }
+    if (word[1] >= '0' && word[1] <= '9') {
+        return command.get_option_no_throw(std::string{'-', word[1]}) != nullptr;
+    }
+    return true;
+}
+
+bool takes_value(const CLI::Option& option) { return option.get_items_expected_max() > 0; }
+
+// How many positional words the command takes: IN is one, a list of MATRIX names any number.
+size_t positional_capacity(const CLI::App& command) {
+    size_t capacity = 0;
+    for (const CLI::Option* option : command.get_options()) {
+        if (option->get_positional() && !option->nonpositional()) {
+            capacity += static_cast<size_t>(option->get_items_expected_max());
+        }
+    }
+    return capacity;
+}
+
+std::vector<std::string> long_names(const CLI::App& command) {
+    std::vector<std::string> names;
+    for (const CLI::Option* option : command.get_options()) {
+        for (const std::string& name : option->get_lnames()) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+// Whether a sibling command has the short option `-c` (decrypt's -k is encrypt's, say).
+bool another_command_has(const CLI::App& command, char c) {
+    const CLI::App* program = command.get_parent();
+    if (program == nullptr) {
+        return false;
+    }
+    const std::string name{'-', c};
+    for (const CLI::App* other : program->get_subcommands([](const CLI::App*) { return true; })) {
+        if (other != &command && other->get_option_no_throw(name) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string help_hint(const CLI::App& command) {
+    return command.get_parent() == nullptr ? "see 'tembris help'"
+                                           : "see 'tembris help " + command.get_name() + "'";
+}
+
+// `shown` as the user wrote it; `long_name` the name to match against the long names, empty
+// for a short option, which gets no hint.
+std::string unknown_option_message(const CLI::App& command, const std::string& shown,
+                                   const std::string& long_name) {
+    if (long_name == "phrase") {
+        return phrase_on_command_line;
+    }
+    if (command.get_name() == "decrypt" && (shown == "-k" || long_name == "public-key")) {
+        return "decrypt needs the phrase (-g N with a phrase source) or --private-key FILE; to "
+               "decrypt with a public key, use 'tembris attack -k FILE'";
+    }
+    std::string hint;
+    if (!long_name.empty()) {
+        if (const auto closest = closest_name(long_name, long_names(command))) {
+            hint = " (did you mean --" + *closest + "?)";
+        }
+    }
+    const std::string who = command.get_parent() == nullptr ? "tembris" : command.get_name();
+    return who + " has no option " + shown + hint + "; " + help_hint(command);
+}
+
+std::string surplus_message(const CLI::App& command, size_t capacity, const std::string& word) {
+    if (capacity == 0) {
+        return command.get_name() + " takes no input file; " + word + " is one too many";
+    }
+    return command.get_name() + " takes at most one input file; " + word + " is one too many";
+}
+
+}  // namespace
+
+std::string unknown_command_message(const std::string& word,
+                                    const std::vector<std::string>& commands) {
+    std::string list;
+    for (const std::string& name : commands) {
+        list += (list.empty() ? "" : ", ") + name;
+    }
+    std::string hint;
+    if (const auto closest = closest_name(word, commands)) {
+        hint = " (did you mean " + *closest + "?)";
+    }
+    return "there is no command " + word + hint + "; the commands are " + list;
+}
+
+std::optional<std::string> first_slip(const CLI::App& command,
+                                      const std::vector<std::string>& words) {
+    const size_t capacity = positional_capacity(command);
+    size_t positionals = 0;
+    bool only_positionals = false;
+    for (size_t i = 0; i < words.size(); ++i) {
+        // A cluster of short flags, -qr, is read one flag at a time: what follows a flag is
+        // read again as a word of its own, as the parser does.
+        std::string word = words[i];
+        for (bool again = true; again;) {
+            again = false;
+            if (!only_positionals && word == "--") {
+                only_positionals = true;
+            } else if (!only_positionals && is_long_option(word)) {
+                const size_t equals = word.find('=');
+                const std::string name =
+                    word.substr(2, equals == std::string::npos ? equals : equals - 2);
+                const CLI::Option* option = command.get_option_no_throw("--" + name);
+                if (option == nullptr) {
+                    return unknown_option_message(command, "--" + name, name);
+                }
+                if (takes_value(*option) && equals + 1 == word.size()) {
+                    // The parser would take the next word for the value of `--jobs=`.
+                    return "--" + name + ": the value is empty";
+                }
+                // The value is the next word, whatever it looks like.
+                if (takes_value(*option) && equals == std::string::npos) {
+                    ++i;
+                }
+            } else if (!only_positionals && is_short_option(command, word)) {
+                const CLI::Option* option = command.get_option_no_throw(word.substr(0, 2));
+                if (option == nullptr) {
+                    // -pubkey is judged as a long name mistyped; -j2 as the short option of
+                    // another command with its value.
+                    if (word.size() > 2 && !another_command_has(command, word[1])) {
+                        return unknown_option_message(command, word, word.substr(1));
+                    }
+                    return unknown_option_message(command, word.substr(0, 2), "");
+                }
+                if (takes_value(*option)) {
+                    if (word.size() == 2) {
+                        ++i;
+                    }
+                } else if (word.size() > 2) {
+                    word = "-" + word.substr(2);
+                    again = true;
+                }
+            } else if (++positionals > capacity) {
+                return surplus_message(command, capacity, word);
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> slip_in_first_word(const CLI::App& program, const std::string& word,
+                                              const std::vector<std::string>& commands) {
+    if (is_long_option(word)) {
+        const std::string name = word.substr(2, word.find('=') - 2);
+        if (program.get_option_no_throw("--" + name) == nullptr) {
+            return unknown_option_message(program, "--" + name, name);
+        }
+        return std::nullopt;
+    }
+    if (is_short_option(program, word)) {
+        if (program.get_option_no_throw(word.substr(0, 2)) == nullptr) {
+            return unknown_option_message(program, word.substr(0, 2), "");
+        }
+        return std::nullopt;
+    }
+    if (std::find(commands.begin(), commands.end(), word) == commands.end()) {
+        return unknown_command_message(word, commands);
+    }
+    return std::nullopt;
+}
+
+}  // namespace tembris
