@@ -9,6 +9,7 @@
 
 #include "cipher/block_chunks.h"
 #include "cipher/decryption_layout.h"
+#include "cipher/group_count.h"
 #include "cipher/pair_mapping.h"
 #include "cipher/triple_decoding.h"
 
@@ -78,7 +79,7 @@ void fill_byte_tables(DecryptionTables& t, const WordRows& inverse_rows) {
 // pairs (the key file reader refuses any other); a word outside them would name resultant
 // bits past the block, where nothing is decoded, so such a pair is left clear.
 WordRows resultant_shares(const Crypto& C, int groups) {
-    const int L = 24 * groups;
+    const int L = block_length_of(groups);
     const int pairs = L / 2;
     WordRows shares{layout::block_chunks(groups),
                     std::vector<uint64_t>(static_cast<size_t>(L) * layout::block_chunks(groups))};
@@ -205,8 +206,8 @@ void fill_step_tables(DecryptionTables& t, const std::vector<Contribution>& trip
 
 DecryptionTables build_decryption_tables(const Crypto& C) {
     DecryptionTables t;
-    t.groups = C.unpadded_length / 24;
-    const int L = 24 * t.groups;
+    t.groups = C.unpadded_length / bits_per_group;
+    const int L = block_length_of(t.groups);
     fill_byte_tables(t, rows_in_state(*C.key_M_inverse, L, t.groups));
     const WordRows resultant = resultant_shares(C, t.groups);
     fill_step_tables(

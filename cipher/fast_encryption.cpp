@@ -8,6 +8,7 @@
 #include "cipher/block_chunks.h"
 #include "cipher/block_lengths.h"
 #include "cipher/fast_encryption_kernels.h"
+#include "cipher/group_count.h"
 #include "cipher/kernel_target.h"
 #include "cipher/pair_mapping.h"
 
@@ -95,9 +96,9 @@ bool FastEncryptor::supports(const Crypto& C) { return has_whole_groups(C); }
 FastEncryptor::FastEncryptor(const Crypto& C) : FastEncryptor(C, widest_kernel()) {}
 
 FastEncryptor::FastEncryptor(const Crypto& C, Kernel widest)
-    : groups_(C.unpadded_length / 24), kernel_(runs_with(widest, groups_)) {
+    : groups_(C.unpadded_length / bits_per_group), kernel_(runs_with(widest, groups_)) {
     const BitMatrix& K = *C.public_key_K;
-    const int width = chunks::chunks_for_bits(24 * groups_);
+    const int width = chunks::chunks_for_bits(block_length_of(groups_));
     if (kernel_ == Kernel::avx2) {
         constexpr auto places = split_places();
         table_ = AlignedTable(split_layout::entry_byte_offset(split_layout::chunk_count) / 8);

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "cipher/group_count.h"
 #include "cli/argument_slips.h"
 #include "cli/command.h"
 #include "cli/failures.h"
@@ -23,20 +24,22 @@ constexpr const char* program_description =
     "TEMBRIS: a public-key block cipher built entirely from matrices over GF(2), for study "
     "and experiment. With no arguments, tembris runs the dialogue.";
 
-constexpr const char* program_footer =
-    "A group count (1 to 5) and a key phrase make a whole key set, the same every time: the "
-    "phrase is the private key. It never comes from the command line: give --phrase-file, "
-    "--phrase-fd or --phrase-env, or type it at the prompt, where it is not shown. Only its "
-    "first 254 bytes count.\n"
-    "\n"
-    "Exit status: 0 success, 1 the work failed, 2 usage error.\n"
-    "\n"
-    "Examples:\n"
-    "  tembris keygen -g 2 -o alice.pub\n"
-    "  tembris encrypt -k alice.pub -o letter.enc letter.txt\n"
-    "  tembris decrypt -g 2 -o letter.txt letter.enc\n"
-    "\n"
-    "Run 'tembris help COMMAND' for the options of a command.";
+std::string program_footer() {
+    return "A group count (" + group_count_range() +
+           ") and a key phrase make a whole key set, the same every time: the "
+           "phrase is the private key. It never comes from the command line: give --phrase-file, "
+           "--phrase-fd or --phrase-env, or type it at the prompt, where it is not shown. Only its "
+           "first 254 bytes count.\n"
+           "\n"
+           "Exit status: 0 success, 1 the work failed, 2 usage error.\n"
+           "\n"
+           "Examples:\n"
+           "  tembris keygen -g 2 -o alice.pub\n"
+           "  tembris encrypt -k alice.pub -o letter.enc letter.txt\n"
+           "  tembris decrypt -g 2 -o letter.txt letter.enc\n"
+           "\n"
+           "Run 'tembris help COMMAND' for the options of a command.";
+}
 
 // Every message is one line after "tembris: ", whatever it holds: control bytes (in a
 // file name, say) are shown escaped, as \x1b, never sent to the terminal as they are.
@@ -93,7 +96,7 @@ CommandLine::CommandLine(const char* version)
     // Set before the commands are added, which take both from the program.
     app_.formatter(std::make_shared<HelpFormatter>());
     app_.set_help_flag("-h,--help", "Show this help and exit");
-    app_.footer(program_footer);
+    app_.footer(program_footer());
     app_.set_version_flag("--version", std::string("tembris ") + version,
                           "Print the version and exit");
     for (const auto& command : commands_) {

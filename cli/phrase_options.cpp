@@ -75,7 +75,10 @@ std::string without_line_end(std::string line) {
 }  // namespace
 
 CLI::Option* add_group_option(CLI::App& command, int& groups) {
-    return command.add_option("-g,--groups", groups, "Blocks of N groups of 24 bits, 1 to 5")
+    return command
+        .add_option("-g,--groups", groups,
+                    "Blocks of N groups of " + std::to_string(bits_per_group) + " bits, " +
+                        group_count_range())
         ->transform(decimal_in_range(fewest_groups, most_groups))
         ->type_name("N");
 }

@@ -1,14 +1,14 @@
 // Table-driven attack: which chains it serves and which kernel runs.
 #include "cryptanalysis/fast_attack.h"
 
+#include "cipher/group_count.h"
 #include "cipher/kernel_target.h"
 #include "cryptanalysis/fast_attack_kernels.h"
 
 namespace tembris {
 
 bool FastAttack::supports(const PeelingChain& chain) {
-    const int L = chain.length();
-    return L % 24 == 0 && L >= 24 && L <= 120;
+    return groups_of_block_length(chain.length()) != 0;
 }
 
 FastAttack::FastAttack(const PeelingChain& chain) : FastAttack(chain, widest_kernel()) {}

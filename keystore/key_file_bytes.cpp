@@ -25,8 +25,7 @@ const std::array<Reason, 10>& reasons() {
         {KeyFileRefusal::none, "none", "it is a whole key"},
         {KeyFileRefusal::too_short, "too_short", "it is too short"},
         {KeyFileRefusal::no_key_size, "no_key_size",
-         "its header describes no key of " + std::to_string(fewest_groups) + " to " +
-             std::to_string(most_groups) + " groups"},
+         "its header describes no key of " + group_count_range() + " groups"},
         {KeyFileRefusal::public_key_only, "public_key_only", "it holds a public key only"},
         {KeyFileRefusal::header_does_not_fit, "header_does_not_fit",
          "a record's header does not fit the key's size"},

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "blockio/byte_packing.h"
+#include "cipher/group_count.h"
 #include "cryptanalysis/attack_view.h"
 #include "pictures/matrix_svg.h"
 #include "pictures/worked_block.h"
@@ -189,12 +190,12 @@ std::string attack_page(const BitMatrix& public_key_K, const PeelingChain& chain
     C.set_plain_text(given);
     C.encrypt();
 
-    const std::string groups = std::to_string(L / 24);
+    const std::string groups = std::to_string(L / bits_per_group);
     std::string out;
     out +=
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<title>TEMBRIS attack on a public key, " +
-        groups + (L / 24 == 1 ? " group" : " groups") + "</title>\n<style>";
+        groups_text(L / bits_per_group) + "</title>\n<style>";
     out += page_style;
     out += "</style>\n</head>\n<body>\n<h1>TEMBRIS: a public key attacked</h1>\n";
     out += "<p>Group count <strong data-groups=\"" + groups + "\">" + groups +

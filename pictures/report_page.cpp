@@ -250,7 +250,7 @@ std::string report_page(const Crypto& C, const WorkedBlock& worked) {
     out +=
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<title>TEMBRIS key set, " +
-        groups + (count == 1 ? " group" : " groups") + "</title>\n<style>";
+        groups_text(count) + "</title>\n<style>";
     out += style_sheet;
     out += "</style>\n</head>\n<body>\n";
     out += "<h1>TEMBRIS key set and a worked block</h1>\n";

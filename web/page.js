@@ -323,9 +323,13 @@ function applyFragment(fields) {
   if (fields.has("phrase")) $("phrase").value = firstLine(fields.get("phrase"));
   if (fields.has("block")) $("block").value = fields.get("block");
   const groups = fields.get("groups");
-  if (groups !== null && !/^[1-5]$/.test(groups)) {
-    setStatus("key-status", `No key set: the group count is 1 to 5, not ${groups}.`, true);
-    return;
+  if (groups !== null) {
+    try {
+      call("check_group_count", groups);
+    } catch (e) {
+      setStatus("key-status", "No key set: " + e.message + ".", true);
+      return;
+    }
   }
   if (!fields.has("phrase") || !makeKeys()) return;
   // For links and tests: pub=BASE64, a public-key file, is the one the attack works on;

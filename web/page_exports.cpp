@@ -57,10 +57,20 @@ EMSCRIPTEN_KEEPALIVE int tembris_report_style() { return succeed(std::string(rep
 // How many bytes of a phrase reach the key set.
 EMSCRIPTEN_KEEPALIVE int tembris_phrase_bytes_kept() { return key_phrase_bytes_kept; }
 
+// Succeeds when `given`, a group count as a link names it, is one of the counts a key set
+// can have: a single digit, 1 to 5.
+EMSCRIPTEN_KEEPALIVE int tembris_check_group_count(const char* given) {
+    const std::string text = given;
+    if (text.size() != 1 || !is_group_count(text[0] - '0')) {
+        return page_failure(group_count_refusal(text));
+    }
+    return succeed("");
+}
+
 // The key set of `groups` and the zero-terminated phrase, as the command line makes it.
 EMSCRIPTEN_KEEPALIVE int tembris_make_keys(int groups, const char* phrase) {
     if (!is_group_count(groups)) {
-        return page_failure("the group count is 1 to 5, not " + std::to_string(groups));
+        return page_failure(group_count_refusal(std::to_string(groups)));
     }
     // The key-phrase source takes the phrase up to its first zero byte; an empty one
     // cannot make a key set.

@@ -116,6 +116,23 @@ TEST(group_count_test, a_public_key_header_names_its_group_count_or_none) {
     EXPECT_EQ(block_length_of(5), 120);
 }
 
+TEST(group_count_test, a_block_length_names_its_group_count_or_none) {
+    const int cases[][2] = {{24, 1}, {48, 2}, {120, 5}, {0, 0},   {23, 0},
+                            {25, 0}, {36, 0}, {144, 0}, {-24, 0}, {96, 4}};
+    for (const auto& [L, groups] : cases) {
+        EXPECT_EQ(groups_of_block_length(L), groups) << L;
+    }
+}
+
+TEST(group_count_test, texts_name_counts_with_their_plural) {
+    EXPECT_EQ(group_count_range(), "1 to 5");
+    EXPECT_EQ(groups_text(1), "1 group");
+    EXPECT_EQ(groups_text(2), "2 groups");
+    EXPECT_EQ(groups_text(5), "5 groups");
+    EXPECT_EQ(group_count_refusal("7"), "the group count is 1 to 5, not 7");
+    EXPECT_EQ(group_count_refusal(""), "the group count is 1 to 5, not ");
+}
+
 // A replacement sees every key set made from a phrase, and null restores the generation.
 TEST(key_set_from_phrase_test, an_installed_generation_replaces_every_one_until_removed) {
     static std::vector<std::string> seen;
