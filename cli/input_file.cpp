@@ -13,6 +13,10 @@
 #include "cli/standard_descriptors.h"
 #include "platform/named_file.h"
 
+// Offsets and sizes of files past 2 GiB, on 32-bit machines too (the build's
+// _FILE_OFFSET_BITS=64).
+static_assert(sizeof(off_t) == 8, "files past 2 GiB need a 64-bit off_t");
+
 namespace tembris {
 
 InputFile::InputFile(const std::string& name) : display_(display_name(name, false)) {
@@ -23,17 +27,24 @@ InputFile::InputFile(const std::string& name) : display_(display_name(name, fals
         }
         standard_input_ = true;
         stream_ = stdin;
-        return;
+    } else {
+        stream_ = open_named_file(name, "rb");
+        if (stream_ == nullptr) {
+            fail_with_errno("cannot open " + display_);
+        }
     }
-    stream_ = open_named_file(name, "rb");
-    if (stream_ == nullptr) {
-        fail_with_errno("cannot open " + display_);
-    }
+    // An input the system cannot describe is refused here, before any output begins: a
+    // regular file whose size is unknown would otherwise be read as a pipe is, and a framed
+    // file's final blocks would not be checked before its plaintext goes out.
     struct stat info {};
-    if (::fstat(::fileno(stream_), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::fclose(stream_);
+    const bool described = ::fstat(::fileno(stream_), &info) == 0;
+    if (!described || S_ISDIR(info.st_mode)) {
+        const int reason = described ? EISDIR : errno;
+        if (!standard_input_) {
+            std::fclose(stream_);
+        }
         stream_ = nullptr;
-        errno = EISDIR;
+        errno = reason;
         fail_with_errno("cannot read " + display_);
     }
 }

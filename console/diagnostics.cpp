@@ -2,11 +2,16 @@
 #include "console/diagnostics.h"
 
 #include <cstdio>
+#include <ctime>
 
 #include "cipher/crypto.h"
 #include "keystore/key_file_dialogues.h"
 #include "platform/process_end.h"
 #include "random/library_generator.h"
+
+// The routines' key sets are drawn from the clock: a 32-bit time_t stops in January 2038,
+// and every later run would draw the same keys (the build's _TIME_BITS=64).
+static_assert(sizeof(std::time_t) >= 8, "the clock seed needs a time_t past 2038");
 
 namespace tembris {
 

@@ -27,3 +27,16 @@ target_compile_definitions(cli_fuzz_harness_test PRIVATE
 target_link_libraries(cli_jobs_test PRIVATE tembris_blockio)
 add_tembris_test(block_pumps_test ${CMAKE_CURRENT_LIST_DIR}/block_pumps_test.cpp tembris_cli
                  tembris_test_key_sets)
+
+# Files past 2 and 4 GiB, sparse. The input whose size the system cannot tell comes from a
+# preloaded library, which a statically linked program (the cross builds') does not take.
+add_tembris_test(cli_large_files_test ${CMAKE_CURRENT_LIST_DIR}/cli_large_files_test.cpp)
+target_include_directories(cli_large_files_test PRIVATE ${CMAKE_CURRENT_LIST_DIR})
+target_compile_definitions(cli_large_files_test PRIVATE TEMBRIS_BIN="$<TARGET_FILE:tembris>")
+add_dependencies(cli_large_files_test tembris)
+if(NOT CMAKE_EXE_LINKER_FLAGS MATCHES "(^| )-static( |$)")
+  add_library(fstat_fails_on_input MODULE ${CMAKE_CURRENT_LIST_DIR}/fstat_fails_on_input.cpp)
+  target_compile_definitions(cli_large_files_test PRIVATE
+    TEMBRIS_FSTAT_FAILS="$<TARGET_FILE:fstat_fails_on_input>")
+  add_dependencies(cli_large_files_test fstat_fails_on_input)
+endif()
