@@ -51,7 +51,8 @@ std::vector<uint16_t> identity_words(int16_t n) {
 
 TEST(key_assembly_test, phrase_rebuilds_the_known_key_set_of_every_group_count) {
     for (int n = 1; n <= 5; ++n) {
-        SCOPED_TRACE("group count " + std::to_string(n));
+        // Streamed, not joined with +: GCC 12 on i686 warns falsely (-Wrestrict) on the join.
+        SCOPED_TRACE(::testing::Message() << "group count " << n);
         Crypto c(static_cast<int16_t>(24 * n));
         generate_from_phrase(c, phrase_of(n));
         expect_known_key_set(c, n);
@@ -63,7 +64,7 @@ TEST(key_assembly_test, earlier_cycles_and_earlier_keys_change_nothing) {
     // Largest first, each object generating once from the library generator before its
     // phrase: the key-phrase source must start afresh at every seeding.
     for (int n = 5; n >= 1; --n) {
-        SCOPED_TRACE("group count " + std::to_string(n));
+        SCOPED_TRACE(::testing::Message() << "group count " << n);
         Crypto c(static_cast<int16_t>(24 * n));
         srand(static_cast<uint16_t>(n));
         c.generate_keys(rand);

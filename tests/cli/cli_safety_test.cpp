@@ -239,6 +239,10 @@ TEST(cli_safety_test, large_files_stream_through_fixed_buffers) {
         }
     }
     const std::string p = g_path(5, "phrase");
+    // What the program holds before any file, measured the same way: under an emulator
+    // (qemu-user running a cross build) the peak counts the emulator's own memory too.
+    const long bare = peak_kilobytes({"--version"}, f.path());
+    ASSERT_GT(bare, 0);
     const long encrypt = peak_kilobytes(
         {"encrypt", "-g", "5", "--phrase-file", p, "-o", "sealed", "plain"}, f.path());
     const long decrypt = peak_kilobytes(
@@ -253,10 +257,10 @@ TEST(cli_safety_test, large_files_stream_through_fixed_buffers) {
         {"encrypt", "-j", "1", "-g", "5", "--phrase-file", p, "-o", "one", "plain"}, f.path());
     for (long peak : {encrypt, decrypt, raw, eight}) {
         EXPECT_GT(peak, 0);
-        EXPECT_LT(peak, 32 * 1024);
+        EXPECT_LT(peak - bare, 32 * 1024);
     }
     EXPECT_GT(one, 0);
-    EXPECT_LT(one, 16 * 1024);
+    EXPECT_LT(one - bare, 16 * 1024);
     EXPECT_EQ(fs::file_size(f / "back"), 48u << 20);
     EXPECT_EQ(
         ::system(

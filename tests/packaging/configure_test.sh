@@ -2,9 +2,14 @@
 # Configures the project as a packager or a user without the test libraries would, and checks
 # that the program is still configured, that what is left out is said once, and that no test
 # is registered then.
-# usage: configure_test.sh CMAKE CTEST SOURCE_FOLDER
+# usage: configure_test.sh CMAKE CTEST SOURCE_FOLDER [TOOLCHAIN_FILE]
 set -uo pipefail
 cmake=$1 ctest=$2 source=$3
+# A cross build's configures are cross builds too, with the same toolchain file.
+toolchain=()
+if [ -n "${4:-}" ]; then
+  toolchain=(--toolchain "$4")
+fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tembris-configure-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -25,7 +30,7 @@ bench_message="Google Benchmark not found (Debian package libbenchmark-dev): the
 configure() {
   local case=$1 expected=$2 tests=$3
   shift 3
-  if ! "$cmake" -S "$source" -B "$work/$case" "$@" >"$work/$case.out" 2>"$work/$case.err"; then
+  if ! "$cmake" -S "$source" -B "$work/$case" "${toolchain[@]}" "$@" >"$work/$case.out" 2>"$work/$case.err"; then
     fail "$case: the configure failed"
     cat "$work/$case.err"
     return

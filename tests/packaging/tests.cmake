@@ -1,10 +1,11 @@
 # The product as a user builds and installs it: the configure without the test libraries,
 # the install tree and the programs run from it, the bash completion, and the manual pages
 # when mandoc is there to check them.
+# A cross build's configures take its toolchain file too.
 add_test(NAME configure_test
          COMMAND ${CMAKE_COMMAND} -E env CXX=${CMAKE_CXX_COMPILER}
                  bash ${CMAKE_CURRENT_LIST_DIR}/configure_test.sh ${CMAKE_COMMAND} ${CMAKE_CTEST_COMMAND}
-                 ${PROJECT_SOURCE_DIR})
+                 ${PROJECT_SOURCE_DIR} "${CMAKE_TOOLCHAIN_FILE}")
 add_test(NAME install_test
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${CMAKE_COMMAND}
                  ${PROJECT_BINARY_DIR} ${PROJECT_VERSION} ${CMAKE_CURRENT_LIST_DIR}/../data/vectors)
@@ -21,10 +22,11 @@ if(TEMBRIS_MANDOC)
   set_tests_properties(man_pages_lint PROPERTIES FAIL_REGULAR_EXPRESSION ".")
 endif()
 
-# The Debian package, built into a temporary folder and judged by lintian, when it is there.
+# The Debian package, built into a temporary folder and judged by lintian, when it is there;
+# a package is made for the machine that builds it, so a cross build makes none.
 find_program(TEMBRIS_LINTIAN lintian)
 find_program(TEMBRIS_DPKG_DEB dpkg-deb)
-if(TEMBRIS_LINTIAN AND TEMBRIS_DPKG_DEB)
+if(TEMBRIS_LINTIAN AND TEMBRIS_DPKG_DEB AND NOT CMAKE_CROSSCOMPILING)
   add_test(NAME package_test
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/package_test.sh ${CMAKE_CPACK_COMMAND}
                    ${PROJECT_BINARY_DIR} ${TEMBRIS_LINTIAN})
