@@ -48,8 +48,8 @@ void encode_framed(ByteSource& source, ByteSink& sink, const FramedEncoding& enc
     PumpOptions framed;
     framed.jobs = encoding.pump.jobs;
     framed.buffer_bytes = encoding.pump.buffer_bytes;
-    const size_t block_bits = encoding.operation->block_bytes() * 8;
-    const FramedHeader header = build_header(static_cast<int>(block_bits / bits_per_group));
+    const auto block_bits = static_cast<int>(encoding.operation->block_bytes() * 8);
+    const FramedHeader header = build_header(groups_of_block_length(block_bits));
     framed.lead.assign(header.begin(), header.end());
     FramedEncryptionHook hook(encoding);
     pump_blocks(source, *encoding.operation, sink, hook, framed);

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "cipher/group_count.h"
+
 namespace tembris {
 
 namespace {
@@ -76,10 +78,6 @@ static_assert(fields_known(), "the reasons use only the fields their facts fill"
 
 const ReasonRow& row_of(FramedRefusal refusal) { return reasons[static_cast<size_t>(refusal)]; }
 
-std::string counted(int count, const char* noun) {
-    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
-}
-
 std::string field_value(std::string_view field, const FramedVerdict& verdict,
                         const std::string& file, const std::string& reader) {
     if (field == "file") {
@@ -92,7 +90,7 @@ std::string field_value(std::string_view field, const FramedVerdict& verdict,
         return std::to_string(verdict.version);
     }
     if (field == "groups") {
-        return counted(verdict.groups, "group");
+        return groups_text(verdict.groups);
     }
     if (field == "key_groups") {
         return std::to_string(verdict.key_groups);

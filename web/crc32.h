@@ -11,4 +11,8 @@ namespace tembris {
 // to zlib's crc32(crc, bytes, count).
 uint32_t page_crc32(uint32_t crc, const uint8_t* bytes, size_t count);
 
+// The CRC-32 of A then B from those of A and B and B's length, equal to zlib's
+// crc32_combine(crc_a, crc_b, length_b).
+uint32_t page_crc32_joined(uint32_t crc_a, uint32_t crc_b, uint64_t length_b);
+
 }  // namespace tembris

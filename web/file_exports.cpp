@@ -41,10 +41,10 @@ EMSCRIPTEN_KEEPALIVE int tembris_decrypt(const char* name, const uint8_t* bytes,
     }
     const Crypto& C = *page_session().keys;
     const FastDecryptor engine(C);
-    const FramedDecryption result = framed_decryption(
-        name, bytes, count, C.unpadded_length / bits_per_group, TableDecryption(engine),
-        std::string(name) + " does not decrypt under this key (wrong phrase or group count?)");
-    if (!result.ok) {
+    const FramedDecryption result =
+        framed_decryption(name, bytes, count, C.unpadded_length / bits_per_group,
+                          TableDecryption(engine), FramedRefusal::does_not_decrypt);
+    if (!result.ok()) {
         return page_failure(result.error);
     }
     return page_success(as_text(result.plain));
@@ -90,10 +90,10 @@ EMSCRIPTEN_KEEPALIVE int tembris_attack_file(const char* name, const uint8_t* by
     if (!session.attack) {
         return page_failure("no public key to attack yet");
     }
-    const FramedDecryption result = framed_decryption(
-        name, bytes, count, session.attacked->unpadded_length / bits_per_group,
-        TableAttack(*session.attack), std::string(name) + " was not made with this public key");
-    if (!result.ok) {
+    const FramedDecryption result =
+        framed_decryption(name, bytes, count, session.attacked->unpadded_length / bits_per_group,
+                          TableAttack(*session.attack), FramedRefusal::not_made_with_public_key);
+    if (!result.ok()) {
         return page_failure(result.error);
     }
     return page_success(as_text(result.plain));

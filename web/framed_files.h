@@ -1,6 +1,6 @@
-// Framed files in the page's memory: the bytes `tembris encrypt` writes for a plaintext,
-// and the plaintext `tembris decrypt` gives back from them, checked by the trailer. Both
-// run through the one block pump, on one job: the page has no threads.
+// Framed files in the page's memory, through the framed stream's encoder and decoder: the
+// bytes `tembris encrypt` writes for a plaintext, and the plaintext `tembris decrypt` gives
+// back from them, checked by the trailer. Both run on one job: the page has no threads.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "blockio/block_pump.h"
+#include "blockio/framed_refusals.h"
 #include "cipher/fast_encryption.h"
 
 namespace tembris {
@@ -19,16 +20,17 @@ std::vector<uint8_t> framed_encryption(const FastEncryptor& engine, const uint8_
                                        size_t count);
 
 struct FramedDecryption {
-    bool ok = false;
-    std::vector<uint8_t> plain;  // the plaintext, exactly, when ok
+    FramedVerdict verdict;
+    std::vector<uint8_t> plain;  // the plaintext, exactly, when accepted
     std::string error;           // one line naming the file, when not
+    bool ok() const { return verdict.accepted(); }
 };
 
 // The plaintext of the framed file `name` through `decoding` (the private key's
-// decryption, or the attack's recovery from a public key) of `groups` groups.
-// `wrong_key` is what to say when the trailer does not check out under that key.
+// decryption, or the attack's recovery from a public key) of `groups` groups; `mismatch`
+// says what a trailer that does not agree means under it.
 FramedDecryption framed_decryption(const std::string& name, const uint8_t* file, size_t count,
                                    int groups, const BlockOperation& decoding,
-                                   const std::string& wrong_key);
+                                   FramedRefusal mismatch);
 
 }  // namespace tembris

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "bad_framed_files.h"
 #include "blockio/framed_format.h"
 #include "cipher_fixtures.h"
 #include "known_answers.h"
@@ -430,6 +432,57 @@ TEST(page_attack_file, chosen_public_key_is_attacked) {
     EXPECT_EQ(status_of(empty, "attack-key-status"),
               "No attack: key.pub is not a public-key file: it is too short.");
 }
+
+// The reason as a front end says it, decrypting with the phrase or attacking: READER as
+// it names itself, the phrase's hint after a wrong key and, on the command line, its hint
+// after "not framed".
+std::string said(const testing::BadFramedFile& bad, bool attacking, const std::string& reader,
+                 bool command_line) {
+    std::string text = attacking ? bad.attack_reason : bad.reason;
+    const size_t at = text.find("READER");
+    if (at != std::string::npos) {
+        text.replace(at, 6, reader);
+    }
+    if (bad.refusal == "does_not_decrypt" && !attacking) {
+        text += " (wrong phrase or group count?)";
+    } else if (bad.refusal == "not_framed" && command_line) {
+        text += " (use --raw for the dialogue's ciphertext)";
+    }
+    return text;
+}
+
+class page_refusals_of_framed_files : public ::testing::TestWithParam<size_t> {};
+
+// Each bad framed file is refused by tembris decrypt and attack and by the page, decrypted
+// with the phrase and attacked with the public key, with the same reason.
+TEST_P(page_refusals_of_framed_files, are_the_command_lines) {
+    const testing::BadFramedFile bad = testing::bad_framed_files().at(GetParam());
+    SCOPED_TRACE(bad.what);
+    ScratchFolder folder;
+    testing::write_file(folder / "file.tbr", bad.bytes);
+    const auto decrypted = run_program(program_path,
+                                       {"decrypt", "-g", "2", "--phrase-file",
+                                        g_path(2, "phrase").string(), "-o", "out", "file.tbr"},
+                                       "", folder.path());
+    EXPECT_EQ(decrypted.status, 1);
+    EXPECT_EQ(decrypted.err, "tembris: " + said(bad, false, "this tembris", true) + "\n");
+    const auto attacked = run_program(
+        program_path, {"attack", "-k", g_path(2, "pub").string(), "-o", "out", "file.tbr"}, "",
+        folder.path());
+    EXPECT_EQ(attacked.status, 1);
+    EXPECT_EQ(attacked.err, "tembris: " + said(bad, true, "this tembris", true) + "\n");
+    EXPECT_FALSE(std::filesystem::exists(folder / "out"));
+
+    const std::string dom = rendered(
+        fragment(2, phrase_of(2), "&cipher=" + url_encoded(base64(bad.bytes)) + "&attack=1"));
+    EXPECT_EQ(status_of(dom, "decrypt-status"),
+              "Not decrypted: " + said(bad, false, "this page", false) + ".");
+    EXPECT_EQ(status_of(dom, "attack-status"),
+              "Not recovered: " + said(bad, true, "this page", false) + ".");
+}
+
+INSTANTIATE_TEST_SUITE_P(bad_files, page_refusals_of_framed_files,
+                         ::testing::Range(size_t{0}, testing::bad_framed_files().size()));
 
 }  // namespace
 }  // namespace tembris

@@ -52,5 +52,28 @@ TEST(page_crc32_test, equals_zlib_at_every_length_and_split) {
               zlib_crc(0, all_ones, 0, all_ones.size()));
 }
 
+// Sums of buffers made apart, joined as the pump joins them, at every split and for lengths
+// past 32 bits.
+TEST(page_crc32_test, joined_equals_zlibs_combination) {
+    std::vector<uint8_t> bytes(700);
+    uint32_t x = 99;
+    for (uint8_t& b : bytes) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(x >> 16);
+    }
+    for (size_t at = 0; at <= bytes.size(); at += at < 20 ? 1 : 53) {
+        const uint32_t a = page_crc32(0, bytes.data(), at);
+        const uint32_t b = page_crc32(0, bytes.data() + at, bytes.size() - at);
+        EXPECT_EQ(page_crc32_joined(a, b, bytes.size() - at), zlib_crc(0, bytes, 0, bytes.size()))
+            << "split at " << at;
+    }
+    for (const uint64_t length : {uint64_t{1} << 32, (uint64_t{1} << 40) + 12345, (uint64_t{1} << 62) + 7}) {
+        EXPECT_EQ(page_crc32_joined(0xCBF43926u, 0x414FA339u, length),
+                  static_cast<uint32_t>(
+                      ::crc32_combine64(0xCBF43926u, 0x414FA339u, static_cast<z_off64_t>(length))))
+            << length << " bytes";
+    }
+}
+
 }  // namespace
 }  // namespace tembris

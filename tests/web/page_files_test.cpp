@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bad_framed_files.h"
 #include "blockio/framed_format.h"
 #include "blockio/table_operations.h"
 #include "cipher/fast_decryption.h"
@@ -36,7 +37,7 @@ std::string current_version_file(int groups, const std::string& prefix = "") {
 FramedDecryption decrypted(const Crypto& C, const std::vector<uint8_t>& file) {
     const FastDecryptor engine(C);
     return framed_decryption("f.tbr", file.data(), file.size(), C.unpadded_length / 24,
-                             TableDecryption(engine), "f.tbr: wrong key");
+                             TableDecryption(engine), FramedRefusal::does_not_decrypt);
 }
 
 TEST(page_files_test, encryption_is_the_models_framed_file) {
@@ -63,10 +64,10 @@ TEST(page_files_test, models_files_decrypt) {
             SCOPED_TRACE(std::to_string(groups) + " groups, " + version);
             const std::string kind = std::string(version) + ".tbr";
             const FramedDecryption result = decrypted(*C, bytes_of(g_file(groups, kind)));
-            EXPECT_TRUE(result.ok) << result.error;
+            EXPECT_TRUE(result.ok()) << result.error;
             EXPECT_EQ(result.plain, sample);
             const FramedDecryption empty = decrypted(*C, bytes_of(g_file(groups, "empty." + kind)));
-            EXPECT_TRUE(empty.ok) << empty.error;
+            EXPECT_TRUE(empty.ok()) << empty.error;
             EXPECT_TRUE(empty.plain.empty());
         }
     }
@@ -81,71 +82,36 @@ TEST(page_files_test, version_2_file_cut_after_zero_bytes_is_refused) {
     const std::vector<uint8_t> file = framed_encryption(engine, zeros.data(), zeros.size());
     const std::vector<uint8_t> cut(file.begin(), file.begin() + 16 + 18);
     const FramedDecryption result = decrypted(*C, cut);
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, "f.tbr: wrong key");
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(result.error, "f.tbr does not decrypt under this key (wrong phrase or group count?)");
 }
 
+// The page says each refusal as the decoder gives it, with its own name of itself and the
+// hint of a key set made from a phrase.
 TEST(page_files_test, refusals_name_the_file_and_the_reason) {
     const auto C = keyed_from_vector(2);
-    const std::vector<uint8_t> good = bytes_of(g_file(2, "v2.tbr"));
-    auto changed = [&good](size_t at, uint8_t value) {
-        std::vector<uint8_t> file = good;
-        file[at] = value;
-        return file;
-    };
-    std::vector<uint8_t> longer = good;
-    longer.push_back(0);
-    const std::vector<uint8_t> header_only(good.begin(), good.begin() + 16);
-    std::vector<uint8_t> two_blocks(good.begin(), good.begin() + 16 + 12);
-    const struct {
-        std::string what;
-        std::vector<uint8_t> file;
-        std::string error;
-    } cases[] = {
-        {"a plaintext", bytes_of("Dear friend,\n"), "f.tbr is not a framed TEMBRIS file"},
-        {"the empty file", {}, "f.tbr is not a framed TEMBRIS file"},
-        {"a header cut short", std::vector<uint8_t>(good.begin(), good.begin() + 10),
-         "f.tbr is damaged: its framed header is cut short"},
-        {"an unknown version", changed(7, 9),
-         "f.tbr is framed in format version 9, which this page cannot read"},
-        {"a reserved byte set", changed(12, 1), "f.tbr is damaged: its framed header is not valid"},
-        {"no group count", changed(8, 0), "f.tbr is damaged: its framed header is not valid"},
-        {"another group count", changed(8, 3), "f.tbr was encrypted for 3 groups, not 2"},
-        {"a byte too many", longer,
-         "f.tbr is damaged: its encrypted body is not a whole number of 6-byte blocks"},
-        {"no body", header_only, "f.tbr is damaged: it is too short to hold its trailer"},
-        {"a body shorter than a trailer", two_blocks,
-         "f.tbr is damaged: it is too short to hold its trailer"},
-        {"the last byte changed", changed(good.size() - 1, good.back() ^ 1), "f.tbr: wrong key"},
-        {"a plaintext byte changed", changed(20, good[20] ^ 0x40), "f.tbr: wrong key"},
-    };
-    for (const auto& c : cases) {
-        const FramedDecryption result = decrypted(*C, c.file);
-        EXPECT_FALSE(result.ok) << c.what;
-        EXPECT_EQ(result.error, c.error) << c.what;
-        EXPECT_TRUE(result.plain.empty()) << c.what;
-    }
-    // A body whose completion is not zero, though its trailer's length and CRC-32 agree, is
-    // refused as decrypt refuses it.
-    {
-        const std::vector<uint8_t> plain = bytes_of("abc");
-        const size_t completion = completion_bytes(plain.size(), 6);
-        std::vector<uint8_t> body = plain;
-        body.resize(plain.size() + completion, 0);
-        body[plain.size()] = 1;
-        const FramedTrailer trailer =
-            build_trailer(plain.size(), page_crc32(0, plain.data(), plain.size()));
-        body.insert(body.end(), trailer.begin(), trailer.end());
-        const FastEncryptor engine(*C);
-        engine.encrypt_blocks(body.data(), body.data(), body.size() / 6);
-        const FramedHeader header = build_header(2);
-        std::vector<uint8_t> file(header.begin(), header.end());
-        file.insert(file.end(), body.begin(), body.end());
-        const FramedDecryption result = decrypted(*C, file);
-        EXPECT_FALSE(result.ok);
-        EXPECT_EQ(result.error, "f.tbr: wrong key");
+    const FastDecryptor engine(*C);
+    for (const testing::BadFramedFile& bad : testing::bad_framed_files()) {
+        SCOPED_TRACE(bad.what);
+        const std::vector<uint8_t> file = bytes_of(bad.bytes);
+        const FramedDecryption result =
+            framed_decryption("file.tbr", file.data(), file.size(), 2, TableDecryption(engine),
+                              FramedRefusal::does_not_decrypt);
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(framed_refusal_code(result.verdict.refusal), bad.refusal);
+        std::string reason = bad.reason;
+        if (bad.refusal == "does_not_decrypt") {
+            reason += " (wrong phrase or group count?)";
+        }
+        const size_t reader = reason.find("READER");
+        if (reader != std::string::npos) {
+            reason.replace(reader, 6, "this page");
+        }
+        EXPECT_EQ(result.error, reason);
+        EXPECT_TRUE(result.plain.empty());
     }
     // The right file under another count's key set is refused for its count.
+    const std::vector<uint8_t> good = bytes_of(g_file(2, "v2.tbr"));
     EXPECT_EQ(decrypted(*keyed_from_vector(3), good).error,
               "f.tbr was encrypted for 2 groups, not 3");
 }

@@ -11,13 +11,13 @@ add_test(NAME page_is_current
           -DPAGE=${PROJECT_SOURCE_DIR}/docs/tembris.html -P ${PROJECT_SOURCE_DIR}/web/check_page.cmake)
 
 add_tembris_test(page_browser_test ${CMAKE_CURRENT_LIST_DIR}/page_browser_test.cpp
-  picture_test_support cipher_test_fixtures)
+  picture_test_support cipher_test_fixtures tembris_test_bad_framed_files)
 target_compile_definitions(page_browser_test PRIVATE TEMBRIS_BIN="$<TARGET_FILE:tembris>"
                            TEMBRIS_PAGE="${PROJECT_SOURCE_DIR}/docs/tembris.html")
 add_dependencies(page_browser_test tembris)
 
 # The page's framed files, compiled for this machine.
 add_tembris_test(page_files_test ${CMAKE_CURRENT_LIST_DIR}/page_files_test.cpp
-  tembris_test_key_sets tembris_keystore tembris_blockio tembris_cryptanalysis)
+  tembris_test_bad_framed_files tembris_keystore tembris_blockio tembris_cryptanalysis)
 target_sources(page_files_test PRIVATE ${PROJECT_SOURCE_DIR}/web/framed_files.cpp
                ${PROJECT_SOURCE_DIR}/web/crc32.cpp)
