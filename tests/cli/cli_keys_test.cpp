@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "bad_key_files.h"
 #include "cli_run.h"
 
 namespace tembris::testing {
@@ -309,6 +310,22 @@ TEST(cli_keys_test, a_private_key_file_that_cannot_decrypt_is_refused_naming_it)
                            "its key_T_with_noise holds no invertible A\n",
                            "its key_T_with_noise holds no invertible A\n",
                        }));
+}
+
+// The key-file reader's table of bad private-key files, through decrypt --private-key:
+// one line naming the file and the reader's reason.
+TEST(cli_keys_test, bad_private_key_files_are_refused_with_the_readers_reason) {
+    for (const BadKeyFile& bad : bad_private_key_files()) {
+        ScratchFolder f;
+        write_file(f / "my.priv", bad.bytes);
+        const ProgramResult r = tembris_cli(
+            {"decrypt", "--private-key", "my.priv", "-o", "out", vector_path("g1.v2.tbr")},
+            f.path());
+        EXPECT_EQ(r.status, 1) << bad.what;
+        EXPECT_EQ(r.err, "tembris: my.priv is not a private-key file: " + bad.reason + "\n")
+            << bad.what;
+        EXPECT_EQ(folder_names(f.path()), (std::vector<std::string>{"my.priv"})) << bad.what;
+    }
 }
 
 }  // namespace

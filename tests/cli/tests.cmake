@@ -10,7 +10,8 @@ add_tembris_test(closest_name_test ${CMAKE_CURRENT_LIST_DIR}/closest_name_test.c
 foreach(name cli_keys_test cli_files_test cli_usage_test cli_show_test cli_safety_test
         cli_terminal_test cli_jobs_test cli_attack_test cli_help_test cli_hardening_test
         cli_slips_test)
-  add_tembris_test(${name} ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp tembris_e2e_model ZLIB::ZLIB)
+  add_tembris_test(${name} ${CMAKE_CURRENT_LIST_DIR}/${name}.cpp tembris_e2e_model ZLIB::ZLIB
+                   tembris_test_bad_key_files)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_LIST_DIR})
   target_compile_definitions(${name} PRIVATE TEMBRIS_BIN="$<TARGET_FILE:tembris>")
   add_dependencies(${name} tembris)

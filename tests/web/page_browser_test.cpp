@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bad_framed_files.h"
+#include "bad_key_files.h"
 #include "blockio/framed_format.h"
 #include "cipher_fixtures.h"
 #include "known_answers.h"
@@ -483,6 +484,32 @@ TEST_P(page_refusals_of_framed_files, are_the_command_lines) {
 
 INSTANTIATE_TEST_SUITE_P(bad_files, page_refusals_of_framed_files,
                          ::testing::Range(size_t{0}, testing::bad_framed_files().size()));
+// A bad public-key file is refused for the same reason by the command line's encrypt -k,
+// attack -k and report -k and by the page's attack.
+class page_bad_key_file : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(page_bad_key_file, gets_the_command_lines_reason) {
+    const testing::BadKeyFile bad = testing::bad_public_key_files()[GetParam()];
+    const std::string reason = "key.pub is not a public-key file: " + bad.reason;
+    ScratchFolder folder;
+    testing::write_file(folder / "key.pub", bad.bytes);
+    testing::write_file(folder / "plain", "text");
+    const std::vector<std::vector<std::string>> commands = {
+        {"encrypt", "-k", "key.pub", "-o", "out", "plain"},
+        {"attack", "-k", "key.pub", "-o", "out", "plain"},
+        {"report", "-k", "key.pub", "-o", "out"},
+    };
+    for (const auto& command : commands) {
+        const testing::ProgramResult r = run_program(program_path, command, "", folder.path());
+        EXPECT_EQ(r.status, 1) << bad.what << ", " << command[0];
+        EXPECT_EQ(r.err, "tembris: " + reason + "\n") << bad.what << ", " << command[0];
+    }
+    const std::string dom = rendered(fragment(1, "x", "&pub=" + url_encoded(base64(bad.bytes))));
+    EXPECT_EQ(status_of(dom, "attack-key-status"), "No attack: " + reason + ".") << bad.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(files, page_bad_key_file,
+                         ::testing::Range(size_t{0}, testing::bad_public_key_files().size()));
 
 }  // namespace
 }  // namespace tembris

@@ -11,7 +11,8 @@ add_test(NAME page_is_current
           -DPAGE=${PROJECT_SOURCE_DIR}/docs/tembris.html -P ${PROJECT_SOURCE_DIR}/web/check_page.cmake)
 
 add_tembris_test(page_browser_test ${CMAKE_CURRENT_LIST_DIR}/page_browser_test.cpp
-  picture_test_support cipher_test_fixtures tembris_test_bad_framed_files)
+  picture_test_support cipher_test_fixtures tembris_test_bad_framed_files
+  tembris_test_bad_key_files)
 target_compile_definitions(page_browser_test PRIVATE TEMBRIS_BIN="$<TARGET_FILE:tembris>"
                            TEMBRIS_PAGE="${PROJECT_SOURCE_DIR}/docs/tembris.html")
 add_dependencies(page_browser_test tembris)
