@@ -1,23 +1,38 @@
-// The CRC-32 over any length (zlib takes at most UINT_MAX bytes a call), and joined over
-// any length too: z_off64_t is 64-bit whatever the build's flags make z_off_t.
+// The CRC-32 by ISA-L or zlib over any length (crc32_z takes a size_t), and joined by zlib
+// over any length too: z_off64_t is 64-bit whatever the build's flags make z_off_t.
 #include "cli/framed_crc.h"
 
 #include <zlib.h>
 
-#include <algorithm>
-#include <climits>
+#ifdef TEMBRIS_HAVE_ISAL
+#include <isa-l/crc.h>
+#endif
 
 namespace tembris {
 
-uint32_t crc32_of(uint32_t crc, const uint8_t* bytes, size_t count) {
-    while (count > 0) {
-        const auto part = static_cast<uInt>(std::min<size_t>(count, UINT_MAX));
-        crc = static_cast<uint32_t>(::crc32(crc, bytes, part));
-        bytes += part;
-        count -= part;
-    }
-    return crc;
+uint32_t crc32_by_zlib(uint32_t crc, const uint8_t* bytes, size_t count) {
+    return static_cast<uint32_t>(::crc32_z(crc, bytes, count));
 }
+
+#ifdef TEMBRIS_HAVE_ISAL
+namespace {
+uint32_t isal_crc32(uint32_t crc, const uint8_t* bytes, size_t count) {
+    return ::crc32_gzip_refl(crc, bytes, count);
+}
+}  // namespace
+
+Crc32Update crc32_by_isal() { return isal_crc32; }
+
+uint32_t crc32_of(uint32_t crc, const uint8_t* bytes, size_t count) {
+    return isal_crc32(crc, bytes, count);
+}
+#else
+Crc32Update crc32_by_isal() { return nullptr; }
+
+uint32_t crc32_of(uint32_t crc, const uint8_t* bytes, size_t count) {
+    return crc32_by_zlib(crc, bytes, count);
+}
+#endif
 
 uint32_t crc32_joined(uint32_t crc_a, uint32_t crc_b, uint64_t length_b) {
     return static_cast<uint32_t>(::crc32_combine64(crc_a, crc_b, static_cast<z_off64_t>(length_b)));

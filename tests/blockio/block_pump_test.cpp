@@ -173,6 +173,18 @@ size_t settled_thread_count() {
     return count;
 }
 
+// The count once the threads of a pump that has returned are gone from /proc: a joined
+// thread's entry can outlast two readings 10 ms apart on a machine loaded many times over,
+// so this waits (up to 5 s) for `expected`; a thread left running stays, and is counted.
+size_t thread_count_coming_down_to(size_t expected) {
+    size_t count = thread_count();
+    for (int tries = 0; tries < 500 && count > expected; ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        count = thread_count();
+    }
+    return count;
+}
+
 // Lengths around one block and around the buffer: with 64-byte buffers and blocks of b
 // bytes the capacity is 64 / b whole blocks.
 TEST(block_pump_test, every_job_count_gives_the_same_bytes_in_input_order) {
@@ -365,11 +377,13 @@ TEST(block_pump_test, an_input_of_one_buffer_starts_no_thread_and_a_longer_one_d
         bool told;     // the source tells its length
         size_t extra;  // threads the pump may start at 8 jobs: workers and a writer
     };
-    // 64-byte buffers hold 60 bytes of 6-byte blocks.
-    for (const Case& c : {Case{0, true, 0}, Case{1, true, 0}, Case{59, true, 0}, Case{60, true, 0},
-                          Case{0, false, 0}, Case{37, false, 0}, Case{59, false, 0},
-                          Case{60, false, 0}, Case{61, true, 2 + 1}, Case{150, true, 3 + 1},
-                          Case{61, false, 0}, Case{66, false, 8 + 1}, Case{6000, false, 8 + 1}}) {
+    // 64-byte buffers hold 60 bytes of 6-byte blocks. Those alone come first: a thread of a
+    // pump that has returned can linger in /proc for a moment.
+    for (const Case& c :
+         {Case{0, true, 0}, Case{1, true, 0}, Case{59, true, 0}, Case{60, true, 0},
+          Case{0, false, 0}, Case{37, false, 0}, Case{59, false, 0}, Case{60, false, 0},
+          Case{61, false, 0}, Case{61, true, 2 + 1}, Case{150, true, 3 + 1}, Case{66, false, 8 + 1},
+          Case{6000, false, 8 + 1}}) {
         const Bytes input = random_bytes(c.length, static_cast<unsigned>(c.length));
         for (const int jobs : {2, 8}) {
             SCOPED_TRACE(std::to_string(c.length) + " bytes, told " + std::to_string(c.told) +
@@ -501,7 +515,7 @@ TEST(block_pump_test, a_failure_in_any_stage_stops_every_stage) {
                 }
                 EXPECT_LE(sink.bytes().size(), at / 60 * 60);
             }
-            EXPECT_EQ(settled_thread_count(), before);
+            EXPECT_EQ(thread_count_coming_down_to(before), before);
         }
     }
 }
