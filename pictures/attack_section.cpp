@@ -9,6 +9,7 @@
 #include "cipher/group_count.h"
 #include "cryptanalysis/attack_view.h"
 #include "pictures/matrix_svg.h"
+#include "pictures/page_head.h"
 #include "pictures/worked_block.h"
 
 namespace tembris {
@@ -16,15 +17,6 @@ namespace tembris {
 namespace {
 
 constexpr std::string_view view_name = "attack_view_of_public_key_K";
-
-constexpr std::string_view page_style =
-    "body{font-family:sans-serif;background:#fff;color:#1b2a41;margin:2em;line-height:1.4}"
-    "h1{font-size:1.6em}h2{margin-top:2em;border-bottom:1px solid #ccc}"
-    "figure{margin:1.5em 0}figcaption{margin-bottom:.4em;max-width:60em}"
-    "svg{display:block}code{font-family:monospace}"
-    ".warning{background:#fdecea;border-left:4px solid #c0392b;padding:.5em 1em}"
-    "table{border-collapse:collapse}td,th{border:1px solid #ddd;padding:.3em .6em;"
-    "vertical-align:top;text-align:left}td{white-space:nowrap}";
 
 std::string dimensions(const BitMatrix& m) {
     return std::to_string(m.number_of_rows) + " \u00d7 " + std::to_string(m.number_of_columns);
@@ -192,12 +184,8 @@ std::string attack_page(const BitMatrix& public_key_K, const PeelingChain& chain
 
     const std::string groups = std::to_string(L / bits_per_group);
     std::string out;
-    out +=
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<title>TEMBRIS attack on a public key, " +
-        groups_text(L / bits_per_group) + "</title>\n<style>";
-    out += page_style;
-    out += "</style>\n</head>\n<body>\n<h1>TEMBRIS: a public key attacked</h1>\n";
+    out += page_head("TEMBRIS attack on a public key, " + groups_text(L / bits_per_group));
+    out += "<body>\n<h1>TEMBRIS: a public key attacked</h1>\n";
     out += "<p>Group count <strong data-groups=\"" + groups + "\">" + groups +
            "</strong>, block length <strong data-block-length=\"" + std::to_string(L) + "\">" +
            std::to_string(L) +

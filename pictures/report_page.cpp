@@ -9,21 +9,11 @@
 #include "pictures/attack_section.h"
 #include "pictures/key_matrices.h"
 #include "pictures/matrix_svg.h"
+#include "pictures/page_head.h"
 
 namespace tembris {
 
 namespace {
-
-constexpr std::string_view style_sheet =
-    "body{font-family:sans-serif;background:#fff;color:#1b2a41;margin:2em;line-height:1.4}"
-    "h1{font-size:1.6em}h2{margin-top:2em;border-bottom:1px solid #ccc}"
-    "figure{margin:1.5em 0}figcaption{margin-bottom:.4em;max-width:60em}"
-    "svg{display:block;max-width:100%;height:auto}code{font-family:monospace}"
-    ".warning{background:#fdecea;border-left:4px solid #c0392b;padding:.5em 1em}"
-    "table{border-collapse:collapse;max-width:100%}td,th{border:1px solid #ddd;"
-    "padding:.3em .6em;vertical-align:top;text-align:left}td{white-space:nowrap}"
-    "td.pictures{white-space:normal;width:100%}td figure{margin:.2em 0}"
-    "td figcaption{font-size:.85em;margin:0}";
 
 // The step pictures stand two to a table cell beside the step's numbers.
 constexpr int32_t step_picture_side = 400;
@@ -228,7 +218,7 @@ void append_worked_block(std::string& out, const Crypto& C, const WorkedBlock& w
 
 }  // namespace
 
-std::string_view report_style() { return style_sheet; }
+std::string_view report_style() { return page_style(); }
 
 std::string key_set_section(const Crypto& C) {
     std::string out;
@@ -247,12 +237,8 @@ std::string report_page(const Crypto& C, const WorkedBlock& worked) {
     const int count = L / bits_per_group;
     const std::string groups = std::to_string(count);
     std::string out;
-    out +=
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-        "<title>TEMBRIS key set, " +
-        groups_text(count) + "</title>\n<style>";
-    out += style_sheet;
-    out += "</style>\n</head>\n<body>\n";
+    out += page_head("TEMBRIS key set, " + groups_text(count));
+    out += "<body>\n";
     out += "<h1>TEMBRIS key set and a worked block</h1>\n";
     out += "<p>Group count <strong data-groups=\"" + groups + "\">" + groups +
            "</strong>, block length <strong data-block-length=\"" + std::to_string(L) + "\">" +

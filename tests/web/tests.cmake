@@ -22,3 +22,11 @@ add_tembris_test(page_files_test ${CMAKE_CURRENT_LIST_DIR}/page_files_test.cpp
   tembris_test_bad_framed_files tembris_keystore tembris_blockio tembris_cryptanalysis)
 target_sources(page_files_test PRIVATE ${PROJECT_SOURCE_DIR}/web/framed_files.cpp
                ${PROJECT_SOURCE_DIR}/web/crc32.cpp)
+
+# The page and the report pages as a user meets them: windows of a phone's and a desktop's
+# width, clicks, chosen files, downloads, a cancelled job, and a quiet console.
+add_tembris_test(page_in_browser_test ${CMAKE_CURRENT_LIST_DIR}/page_in_browser_test.cpp)
+target_sources(page_in_browser_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/browser_session.cpp)
+target_compile_definitions(page_in_browser_test PRIVATE TEMBRIS_BIN="$<TARGET_FILE:tembris>"
+                           TEMBRIS_PAGE="${PROJECT_SOURCE_DIR}/docs/tembris.html")
+add_dependencies(page_in_browser_test tembris)
