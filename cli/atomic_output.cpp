@@ -25,6 +25,10 @@ constexpr int cleanup_slots = 4;
 char cleanup_names[cleanup_slots][PATH_MAX];
 volatile sig_atomic_t cleanup_used[cleanup_slots];
 bool handlers_installed = false;
+// The signals that end a command from the keyboard or from outside (Ctrl-C, Ctrl-\, kill,
+// a closed terminal): each removes the temporary files first, then ends the process as it
+// would have.
+constexpr int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 void remove_temporaries_and_reraise(int signal_number) {
     for (int i = 0; i < cleanup_slots; ++i) {
@@ -41,7 +45,7 @@ void install_handlers() {
         return;
     }
     handlers_installed = true;
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signal_number : cleanup_signals) {
         struct sigaction old {};
         ::sigaction(signal_number, nullptr, &old);
         if (old.sa_handler == SIG_IGN) {
@@ -114,9 +118,9 @@ AtomicOutput::AtomicOutput(const std::string& target, bool owner_only)
     // Signals wait until the name is recorded, so none can leave it behind unrecorded.
     sigset_t blocked, previous;
     ::sigemptyset(&blocked);
-    ::sigaddset(&blocked, SIGINT);
-    ::sigaddset(&blocked, SIGTERM);
-    ::sigaddset(&blocked, SIGHUP);
+    for (int signal_number : cleanup_signals) {
+        ::sigaddset(&blocked, signal_number);
+    }
     ::sigprocmask(SIG_BLOCK, &blocked, &previous);
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     const int saved_errno = errno;

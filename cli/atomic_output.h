@@ -17,7 +17,7 @@ constexpr const char* temporary_prefix = ".tembris-tmp-";
 // The output of one command: standard output for "-" (or no name); otherwise a
 // temporary file beside the target that commit() renames over it. Until then the
 // target is untouched; destroyed uncommitted, the temporary file is removed, and so it
-// is when the process is ended by SIGINT, SIGTERM or SIGHUP. A target that exists and
+// is when the process is ended by SIGINT, SIGTERM, SIGHUP or SIGQUIT. A target that exists and
 // is not a regular file (a device, a pipe) is written directly: renaming over it would
 // replace the device itself.
 class AtomicOutput : public ByteSink {

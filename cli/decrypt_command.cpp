@@ -33,8 +33,11 @@ class DecryptCommand : public Command {
             "(-j) never changes a "
             "byte of the output.");
         command->footer(
+            std::string(plaintext_output_rules) +
+            "\n"
+            "\n"
             "Exit status: 0 the plaintext is written, 1 the work failed (a wrong key or a "
-            "damaged file too; the output is left as it was), 2 usage error.\n"
+            "damaged file too), 2 usage error.\n"
             "\n"
             "Examples:\n"
             "  tembris decrypt -g 2 -o letter.txt letter.enc\n"

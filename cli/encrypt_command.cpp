@@ -78,7 +78,7 @@ class EncryptCommand : public Command {
 
     int run() override {
         if (!groups_option_->count() && !key_option_->count()) {
-            throw UsageFailure("encrypt needs -g N and a key phrase, or -k PUBLIC_KEY");
+            throw UsageFailure("encrypt needs -g N and a key phrase, or -k FILE");
         }
         phrase_.refuse_reading_input(input_);
         if ((output_.empty() || output_ == "-") && ::isatty(1) == 1) {

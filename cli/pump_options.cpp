@@ -9,6 +9,13 @@
 
 namespace tembris {
 
+const char* const plaintext_output_rules =
+    "With -o naming a regular file the output is all or nothing: the file appears only when "
+    "the whole input is decrypted and, framed, checked. On standard output, a FIFO or a "
+    "device the plaintext streams out as it is decrypted, and a cut or damaged file ends with "
+    "status 1 after those bytes. A regular input file is checked against the key before any "
+    "byte goes out.";
+
 int default_jobs() {
     cpu_set_t allowed;
     CPU_ZERO(&allowed);

@@ -18,9 +18,16 @@ bool regular_file_of(const NamedFile& file, struct stat& info) {
     return found == 0 && S_ISREG(info.st_mode);
 }
 
+// A character device (/dev/null, a terminal) is no file that a write replaces or a read
+// exhausts: named twice, it is two ends of the device.
+bool is_character_device(const std::string& name) {
+    struct stat info {};
+    return ::stat(name.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
 bool reach_one_file(const NamedFile& a, const NamedFile& b) {
     if (!is_standard(a.name) && a.name == b.name) {
-        return true;
+        return !is_character_device(a.name);
     }
     struct stat x {};
     struct stat y {};

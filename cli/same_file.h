@@ -19,8 +19,9 @@ struct NamedFile {
 // the command writes at least one of them: the output would replace what is still to be
 // read (a key, a phrase, the input), or two outputs would replace each other. Names
 // reach one file when they are the same name, or name one existing regular file (links,
-// other spellings, standard input or output redirected to it). Files the command only
-// reads may be one file. Entries with an empty name and no role are skipped.
+// other spellings, standard input or output redirected to it); a character device named
+// twice (/dev/null) is not one file. Files the command only reads may be one file. Entries with an
+// empty name and no role are skipped.
 void refuse_same_files(const std::vector<NamedFile>& files);
 
 }  // namespace tembris

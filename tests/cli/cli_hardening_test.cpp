@@ -218,6 +218,26 @@ TEST(cli_hardening_test, every_pair_of_names_is_checked_and_key_files_are_kept) 
          "",
          {},
          {}},
+        // A character device named twice is two ends of the device, not one file.
+        {"/dev/null as the input and the output",
+         "\"$T\" encrypt -k k2.pub -o /dev/null /dev/null && "
+         "\"$T\" decrypt --raw --private-key k2.prv -o /dev/null /dev/null",
+         0,
+         "",
+         {},
+         {}},
+        {"/dev/null as both key files",
+         "\"$T\" keygen -g 2 --phrase-file p2 -o /dev/null --private-key-out /dev/null",
+         0,
+         "",
+         {},
+         {}},
+        {"a FIFO named as the input and the output",
+         "mkfifo pipe; \"$T\" encrypt -k k2.pub -o pipe pipe",
+         2,
+         "tembris: the input pipe and the output pipe are the same file\n",
+         {},
+         {}},
     };
     for (const ShellCase& c : cases) {
         ScratchFolder f;

@@ -46,6 +46,9 @@ struct RunningEncryption {
             ::close(pipe_fds[1]);
             const int null = ::open("/dev/null", O_WRONLY);
             ::dup2(null, 2);
+            // SIGQUIT's own end dumps core where the limit allows: none in the folder.
+            const rlimit no_core{0, 0};
+            ::setrlimit(RLIMIT_CORE, &no_core);
             if (::chdir(folder.c_str()) != 0) ::_exit(120);
             const std::string phrase = g_path(1, "phrase");
             ::execl(TEMBRIS_BIN, TEMBRIS_BIN, "encrypt", "-g", "1", "--phrase-file", phrase.c_str(),
@@ -95,7 +98,8 @@ TEST(cli_safety_test, a_command_killed_while_writing_leaves_the_target_as_it_was
 }
 
 TEST(cli_safety_test, an_interrupted_or_terminated_command_removes_its_temporary_file) {
-    for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) {
+    // Ctrl-C, kill, a closed terminal, Ctrl-\: each ends the command as it would have.
+    for (int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         ScratchFolder f;
         write_file(f / "sealed", "old");
         RunningEncryption running(f.path(), "sealed");
@@ -104,6 +108,64 @@ TEST(cli_safety_test, an_interrupted_or_terminated_command_removes_its_temporary
         EXPECT_EQ(folder_names(f.path()), (std::vector<std::string>{"sealed"})) << signal_number;
         EXPECT_EQ(read_file(f / "sealed"), "old");
     }
+}
+
+// Runs `script` in bash in `folder`, the program as "$T".
+ProgramResult bash_run(const std::string& script, const fs::path& folder) {
+    return run_program("/bin/bash", {"-c", "T=\"$0\"; " + script, TEMBRIS_BIN}, "", folder);
+}
+
+TEST(cli_safety_test, plaintext_streams_to_a_stream_and_is_all_or_nothing_in_a_file) {
+    ScratchFolder f;
+    // Three buffers' worth, so that a stream gets bytes before the cut end is read.
+    const std::string plain = bytes_of_size(3'000'000);
+    write_file(f / "plain", plain);
+    write_file(f / "k2.pub", read_file(g_path(2, "pub")));
+    write_file(f / "k2.prv", read_file(g_path(2, "priv")));
+    write_file(f / "p3", read_file(g_path(3, "phrase")));
+    ASSERT_EQ(tembris_cli({"encrypt", "-k", "k2.pub", "-o", "big.tbr", "plain"}, f.path()).status,
+              0);
+    const std::string framed = read_file(f / "big.tbr");
+    write_file(f / "cut.tbr", framed.substr(0, framed.size() - 6));
+    const std::string cut_by_decrypt =
+        "tembris: standard input does not decrypt under this key (wrong private key?)\n";
+    // A stream, standard output or a FIFO, holds what was decrypted before the end was
+    // found cut: a true beginning of the plaintext, and status 1.
+    const auto expect_streamed = [&](const std::string& script, const std::string& output,
+                                     const std::string& err) {
+        const ProgramResult r = bash_run(script, f.path());
+        EXPECT_EQ(r.status, 1) << script;
+        EXPECT_EQ(r.err, err) << script;
+        const std::string got = read_file(f / output);
+        EXPECT_GT(got.size(), 0u) << script;
+        EXPECT_LT(got.size(), plain.size()) << script;
+        EXPECT_EQ(got, plain.substr(0, got.size())) << script;
+    };
+    expect_streamed("cat cut.tbr | \"$T\" decrypt -q --private-key k2.prv > o1", "o1",
+                    cut_by_decrypt);
+    expect_streamed(
+        "mkfifo fifo; cat fifo > o2 & cat cut.tbr | \"$T\" decrypt -q "
+        "--private-key k2.prv -o fifo; s=$?; wait; exit $s",
+        "o2", cut_by_decrypt);
+    const ProgramResult attacked =
+        bash_run("cat cut.tbr | \"$T\" attack -q -k k2.pub > o3", f.path());
+    EXPECT_EQ(attacked.status, 1);
+    expect_streamed("cat cut.tbr | \"$T\" attack -q -k k2.pub > o3", "o3", attacked.err);
+    // A regular file named with -o appears whole or not at all, whatever the input is.
+    for (const std::string script : {"\"$T\" decrypt -q --private-key k2.prv -o o4 cut.tbr",
+                                     "cat cut.tbr | \"$T\" decrypt -q --private-key k2.prv -o o4",
+                                     "cat cut.tbr | \"$T\" attack -q -k k2.pub -o o4"}) {
+        const ProgramResult r = bash_run(script, f.path());
+        EXPECT_EQ(r.status, 1) << script;
+        EXPECT_FALSE(fs::exists(f / "o4")) << script;
+    }
+    // A regular input file is checked against the key before any byte goes out.
+    const ProgramResult wrong =
+        bash_run("\"$T\" decrypt -q -g 2 --phrase-file p3 big.tbr > o5", f.path());
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_EQ(wrong.err,
+              "tembris: big.tbr does not decrypt under this key (wrong phrase or group count?)\n");
+    EXPECT_EQ(read_file(f / "o5"), "");
 }
 
 // Runs the program with a limit on the size of the files it writes; writing past it

@@ -20,6 +20,9 @@ if(TEMBRIS_MANDOC)
                    ${PROJECT_SOURCE_DIR}/man/tembris-diag.1)
   # mandoc prints a line for each warning; the page is clean only when it prints nothing.
   set_tests_properties(man_pages_lint PROPERTIES FAIL_REGULAR_EXPRESSION ".")
+  add_test(NAME man_pages_width
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/man_width_test.sh ${TEMBRIS_MANDOC}
+                   ${PROJECT_SOURCE_DIR}/man/tembris.1 ${PROJECT_SOURCE_DIR}/man/tembris-diag.1)
 endif()
 
 # The Debian package, built into a temporary folder and judged by lintian, when it is there;
