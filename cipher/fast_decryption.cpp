@@ -9,7 +9,7 @@ namespace tembris {
 
 bool FastDecryptor::supports(const Crypto& C) { return has_whole_groups(C); }
 
-FastDecryptor::FastDecryptor(const Crypto& C) : FastDecryptor(C, widest_kernel()) {}
+FastDecryptor::FastDecryptor(const Crypto& C) : FastDecryptor(C, chosen_kernel()) {}
 
 FastDecryptor::FastDecryptor(const Crypto& C, Kernel kernel)
     : tables_(build_decryption_tables(C)), kernel_(kernel) {}
@@ -18,6 +18,7 @@ void FastDecryptor::decrypt_blocks(const uint8_t* in, uint8_t* out, size_t block
     const DecryptionTableView t{tables_.groups, tables_.bytes.data(), tables_.steps.data()};
     switch (kernel_) {
 #if TEMBRIS_X86_64
+        case Kernel::avx512:
         case Kernel::avx2:
             decrypt_blocks_avx2(t, in, out, blocks);
             return;

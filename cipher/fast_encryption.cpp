@@ -8,6 +8,7 @@
 #include "cipher/block_chunks.h"
 #include "cipher/block_lengths.h"
 #include "cipher/fast_encryption_kernels.h"
+#include "cipher/gfni_encryption_table.h"
 #include "cipher/group_count.h"
 #include "cipher/kernel_target.h"
 #include "cipher/pair_mapping.h"
@@ -76,7 +77,8 @@ consteval std::array<ChunkPlace, split_layout::chunk_count> split_places() {
 }  // namespace
 
 // The AVX2 kernel takes 120-bit blocks on processors with BMI2 as well (all that have
-// AVX2 so far); any other block length runs the SSE2 kernel there.
+// AVX2 so far); any other block length runs the SSE2 kernel there. The AVX-512 kernel
+// takes every block length.
 Kernel FastEncryptor::runs_with(Kernel widest, int groups) {
     if (widest != Kernel::avx2) {
         return widest;
@@ -93,12 +95,16 @@ Kernel FastEncryptor::runs_with(Kernel widest, int groups) {
 
 bool FastEncryptor::supports(const Crypto& C) { return has_whole_groups(C); }
 
-FastEncryptor::FastEncryptor(const Crypto& C) : FastEncryptor(C, widest_kernel()) {}
+FastEncryptor::FastEncryptor(const Crypto& C) : FastEncryptor(C, chosen_kernel()) {}
 
 FastEncryptor::FastEncryptor(const Crypto& C, Kernel widest)
     : groups_(C.unpadded_length / bits_per_group), kernel_(runs_with(widest, groups_)) {
     const BitMatrix& K = *C.public_key_K;
     const int width = chunks::chunks_for_bits(block_length_of(groups_));
+    if (kernel_ == Kernel::avx512) {
+        table_ = build_gfni_encryption_table(K, groups_);
+        return;
+    }
     if (kernel_ == Kernel::avx2) {
         constexpr auto places = split_places();
         table_ = AlignedTable(split_layout::entry_byte_offset(split_layout::chunk_count) / 8);
@@ -119,6 +125,10 @@ FastEncryptor::FastEncryptor(const Crypto& C, Kernel widest)
 void FastEncryptor::encrypt_blocks(const uint8_t* in, uint8_t* out, size_t blocks) const {
     const EncryptionTableView t{groups_, table_.data()};
 #if TEMBRIS_X86_64
+    if (kernel_ == Kernel::avx512) {
+        encrypt_blocks_avx512(t, in, out, blocks);
+        return;
+    }
     if (kernel_ == Kernel::avx2) {
         encrypt_blocks_avx2(t, in, out, blocks);
         return;

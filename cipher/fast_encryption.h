@@ -19,7 +19,7 @@ class FastEncryptor {
     // True for the block lengths the tables serve: L = 24 * n bits, n = 1 ... 5.
     static bool supports(const Crypto& C);
 
-    // Builds the tables from C.public_key_K for the kernel that runs_with(widest_kernel()).
+    // Builds the tables from C.public_key_K for the kernel that runs_with(chosen_kernel()).
     // Precondition: supports(C).
     explicit FastEncryptor(const Crypto& C);
 
@@ -30,6 +30,7 @@ class FastEncryptor {
     // The kernel that encrypts blocks of `groups` groups when kernels up to `widest` may:
     // the AVX2 kernel serves 120-bit blocks alone, where the byte tables outgrow the L1
     // data cache, and needs BMI2 as well; elsewhere the SSE2 kernel runs in its place.
+    // The AVX-512 kernel serves every block length.
     static Kernel runs_with(Kernel widest, int groups);
 
     int block_bytes() const { return 3 * groups_; }
@@ -42,7 +43,8 @@ class FastEncryptor {
   private:
     int groups_;
     Kernel kernel_;
-    AlignedTable table_;  // [byte][value][chunk], or split_layout for the AVX2 kernel
+    AlignedTable
+        table_;  // [byte][value][chunk], split_layout (AVX2), gfni_encryption_layout (AVX-512)
 };
 
 }  // namespace tembris

@@ -38,13 +38,15 @@ constexpr size_t entry_byte_offset(int c) {
 }  // namespace split_layout
 
 // Each encrypts `blocks` blocks of 3 * groups bytes from `in` to `out` (`in` may equal
-// `out`). The SSE2 and AVX2 kernels exist on x86-64 only; the AVX2 one takes 5 groups
-// and the split_layout table.
+// `out`). The SSE2, AVX2 and AVX-512 kernels exist on x86-64 only; the AVX2 one takes 5
+// groups and the split_layout table, the AVX-512 one the table of gfni_encryption_layout.h.
 void encrypt_blocks_portable(const EncryptionTableView& t, const uint8_t* in, uint8_t* out,
                              size_t blocks);
 void encrypt_blocks_sse2(const EncryptionTableView& t, const uint8_t* in, uint8_t* out,
                          size_t blocks);
 void encrypt_blocks_avx2(const EncryptionTableView& t, const uint8_t* in, uint8_t* out,
                          size_t blocks);
+void encrypt_blocks_avx512(const EncryptionTableView& t, const uint8_t* in, uint8_t* out,
+                           size_t blocks);
 
 }  // namespace tembris

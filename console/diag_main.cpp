@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cipher/group_count.h"
+#include "cipher/kernels.h"
 #include "console/diagnostics.h"
 
 #ifndef TEMBRIS_VERSION
@@ -37,6 +38,11 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the program's: a kernel asked for that cannot run ends it before anything else.
+    if (const auto refusal = tembris::kernel_setting_refusal()) {
+        std::fprintf(stderr, "tembris: %s\n", refusal->c_str());
+        return 2;
+    }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::fputs("tembris-diag " TEMBRIS_VERSION "\n", stdout);
         return 0;

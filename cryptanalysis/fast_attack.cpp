@@ -11,7 +11,7 @@ bool FastAttack::supports(const PeelingChain& chain) {
     return groups_of_block_length(chain.length()) != 0;
 }
 
-FastAttack::FastAttack(const PeelingChain& chain) : FastAttack(chain, widest_kernel()) {}
+FastAttack::FastAttack(const PeelingChain& chain) : FastAttack(chain, chosen_kernel()) {}
 
 FastAttack::FastAttack(const PeelingChain& chain, Kernel kernel)
     : tables_(build_attack_tables(chain)), kernel_(kernel) {}
@@ -20,6 +20,7 @@ void FastAttack::attack_blocks(const uint8_t* in, uint8_t* out, size_t blocks) c
     const AttackTableView t{tables_.groups, tables_.bytes.data(), tables_.steps.data()};
     switch (kernel_) {
 #if TEMBRIS_X86_64
+        case Kernel::avx512:
         case Kernel::avx2:
             attack_blocks_avx2(t, in, out, blocks);
             return;

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -153,14 +155,15 @@ TEST_P(kernel_test, reports_the_kernel_it_runs) {
     C.GENERATE();
     EXPECT_EQ(FastDecryptor(C, GetParam()).kernel(), GetParam());
     // Encryption's AVX2 kernel takes 120-bit blocks only; shorter ones run the SSE2 one.
-    EXPECT_EQ(FastEncryptor(C, GetParam()).kernel(),
-              GetParam() == Kernel::avx2 ? Kernel::sse2 : GetParam());
+    // The AVX-512 one takes every length.
+    const bool wide_registers = GetParam() == Kernel::avx2;
+    EXPECT_EQ(FastEncryptor(C, GetParam()).kernel(), wide_registers ? Kernel::sse2 : GetParam());
     Crypto wide(120);
     new_randomize("which kernel");
     wide.GENERATE();
-    Kernel expected = GetParam();
+    Kernel expected = wide_registers ? Kernel::avx2 : GetParam();
 #if defined(__x86_64__)
-    if (GetParam() == Kernel::avx2 && !__builtin_cpu_supports("bmi2")) {
+    if (wide_registers && !__builtin_cpu_supports("bmi2")) {
         expected = Kernel::sse2;
     }
 #endif
@@ -209,11 +212,60 @@ TEST(kernel_list_test, portable_first_then_the_machine_s_own) {
     ASSERT_FALSE(kernels.empty());
     EXPECT_EQ(kernels.front(), Kernel::portable);
     EXPECT_EQ(widest_kernel(), kernels.back());
+    EXPECT_TRUE(std::is_sorted(kernels.begin(), kernels.end()));
+    auto has = [&](Kernel k) {
+        return std::find(kernels.begin(), kernels.end(), k) != kernels.end();
+    };
 #if defined(__x86_64__)
-    EXPECT_NE(std::find(kernels.begin(), kernels.end(), Kernel::sse2), kernels.end());
-    EXPECT_EQ(std::find(kernels.begin(), kernels.end(), Kernel::avx2) != kernels.end(),
-              __builtin_cpu_supports("avx2") != 0);
+    EXPECT_TRUE(has(Kernel::sse2));
+    EXPECT_EQ(has(Kernel::avx2), __builtin_cpu_supports("avx2") != 0);
+    const bool avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                        __builtin_cpu_supports("avx512vl") &&
+                        __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("gfni");
+    EXPECT_EQ(has(Kernel::avx512), avx512);
+#else
+    EXPECT_EQ(kernels.size(), 1u);
 #endif
+}
+
+TEST(kernel_list_test, the_setting_names_a_kernel_the_machine_runs_or_is_refused) {
+    const std::vector<Kernel> sse2_only = {Kernel::portable, Kernel::sse2};
+    const std::vector<Kernel> all = {Kernel::portable, Kernel::sse2, Kernel::avx2, Kernel::avx512};
+    struct Case {
+        const char* value;
+        const std::vector<Kernel>& available;
+        std::optional<std::string> refusal;
+    };
+    const std::string no_kernel = " is not a kernel (portable, sse2, avx2, avx512)";
+    const std::vector<Case> cases = {
+        {nullptr, sse2_only, std::nullopt},
+        {"", sse2_only, std::nullopt},
+        {"portable", sse2_only, std::nullopt},
+        {"sse2", sse2_only, std::nullopt},
+        {"avx512", all, std::nullopt},
+        {"avx2", sse2_only, "TEMBRIS_KERNEL=avx2: this processor does not have it"},
+        {"avx512", sse2_only, "TEMBRIS_KERNEL=avx512: this processor does not have it"},
+        {"avx9", all, "TEMBRIS_KERNEL=avx9" + no_kernel},
+        {"Portable", all, "TEMBRIS_KERNEL=Portable" + no_kernel},
+        {" avx2", all, "TEMBRIS_KERNEL= avx2" + no_kernel},
+        {"avx2\t", all, "TEMBRIS_KERNEL=avx2\\x09" + no_kernel},
+        {"\x1b[2J", all, "TEMBRIS_KERNEL=\\x1b[2J" + no_kernel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value == nullptr ? "unset" : c.value);
+        EXPECT_EQ(kernel_setting_refusal(c.value, c.available), c.refusal);
+    }
+}
+
+TEST(kernel_list_test, the_chosen_kernel_is_one_the_machine_runs) {
+    const std::vector<Kernel> kernels = available_kernels();
+    EXPECT_NE(std::find(kernels.begin(), kernels.end(), chosen_kernel()), kernels.end());
+    const char* value = std::getenv("TEMBRIS_KERNEL");
+    if (value == nullptr || *value == '\0') {
+        EXPECT_EQ(chosen_kernel(), widest_kernel());
+    } else {
+        EXPECT_STREQ(kernel_name(chosen_kernel()), value);
+    }
 }
 
 }  // namespace

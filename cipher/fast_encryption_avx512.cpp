@@ -1,0 +1,161 @@
+// The AVX-512 encryption kernel, compiled for AVX-512 F, BW, VL, VBMI and GFNI and run
+// only where the processor reports them all: eight blocks at a time, each plaintext byte
+// and each byte of pair products spread to every lane by one byte select (VPERMI2B), its
+// 8 x 8 bit matrices applied by GF2P8AFFINEQB and summed by VPTERNLOG (the table:
+// gfni_encryption_layout.h). It uses no inline code shared with other sources, so nothing
+// compiled for AVX-512 can be picked for them by the linker.
+#include "cipher/kernel_target.h"
+
+#if TEMBRIS_X86_64
+
+// GCC 12 takes the deliberately undefined first value inside its own AVX-512 intrinsics
+// (_mm512_undefined_epi32) for a variable used before it is set.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+#include <immintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "cipher/fast_encryption_kernels.h"
+#include "cipher/gfni_encryption_layout.h"
+
+namespace tembris {
+
+namespace {
+
+namespace layout = gfni_encryption_layout;
+
+// The layout as constants of each group count, evaluated while compiling.
+template <int G>
+struct Shape {
+    static constexpr int B = layout::block_bytes(G);
+    static constexpr int accumulators = layout::accumulators(G);
+    static constexpr int streams = layout::streams(G);
+    static constexpr int registers = layout::block_registers(G);
+    static constexpr size_t stream_registers = layout::stream_registers(G);
+    static constexpr size_t first_stream = layout::stream_at(G, 0) / layout::register_words;
+    static constexpr size_t first_output = layout::output_at(G, 0) / layout::register_words;
+};
+
+TEMBRIS_ALWAYS_INLINE __mmask64 first_bytes(size_t n) {
+    return n >= 64 ? ~__mmask64{0} : (__mmask64{1} << n) - 1;
+}
+
+// Each byte's pairs multiplied bit by bit: bit 2u of the result is the product of pair u.
+// The odd bits (and the bit that comes across from the next byte) are left as they fall.
+TEMBRIS_ALWAYS_INLINE __m512i pair_products(__m512i x) {
+    return _mm512_and_si512(x, _mm512_srli_epi64(x, 1));
+}
+
+// Product bytes: the even bits of `here`'s products, the even bits of `next`'s (the
+// products of the following byte) moved to the odd bits.
+TEMBRIS_ALWAYS_INLINE __m512i packed_products(__m512i here, __m512i next) {
+    const __m512i even = _mm512_set1_epi8(0x55);
+    return _mm512_ternarylogic_epi64(pair_products(here), _mm512_slli_epi64(pair_products(next), 1),
+                                     even, 0xE4);
+}
+
+template <int G>
+TEMBRIS_ALWAYS_INLINE __m512i select_bytes(__m512i index, __m512i lo, __m512i hi) {
+    if constexpr (Shape<G>::registers == 1) {
+        (void)hi;
+        return _mm512_permutexvar_epi8(index, lo);
+    } else {
+        return _mm512_permutex2var_epi8(lo, index, hi);
+    }
+}
+
+// `count` (1 ... 8) blocks from `in` to `out`.
+template <int G>
+TEMBRIS_ALWAYS_INLINE void encrypt_eight(const __m512i* t, const uint8_t* in, uint8_t* out,
+                                         size_t count) {
+    using S = Shape<G>;
+    const size_t bytes = count * S::B;
+    const __mmask64 lo_mask = first_bytes(bytes);
+    const __mmask64 hi_mask = bytes > 64 ? first_bytes(bytes - 64) : 0;
+    const __mmask64 lo_next_mask = first_bytes(bytes - 1);
+    const __mmask64 hi_next_mask = bytes > 65 ? first_bytes(bytes - 65) : 0;
+    const __m512i lo = _mm512_maskz_loadu_epi8(lo_mask, in);
+    const __m512i hi = S::registers == 2 ? _mm512_maskz_loadu_epi8(hi_mask, in + 64) : lo;
+    const __m512i products_lo = packed_products(lo, _mm512_maskz_loadu_epi8(lo_next_mask, in + 1));
+    const __m512i products_hi =
+        S::registers == 2 ? packed_products(hi, _mm512_maskz_loadu_epi8(hi_next_mask, in + 65))
+                          : products_lo;
+
+    __m512i acc[S::accumulators];
+    for (int a = 0; a < S::accumulators; ++a) {
+        acc[a] = _mm512_load_si512(t + a);
+    }
+    const __m512i* stream = t + S::first_stream;
+    // Two streams to each VPTERNLOG: the accumulator and both products.
+    auto term = [&](int s, int a) {
+        const __m512i* at = stream + S::stream_registers * static_cast<size_t>(s);
+        const __m512i x = s < S::B
+                              ? select_bytes<G>(_mm512_load_si512(at), lo, hi)
+                              : select_bytes<G>(_mm512_load_si512(at), products_lo, products_hi);
+        return _mm512_gf2p8affine_epi64_epi8(x, _mm512_load_si512(at + 1 + a), 0);
+    };
+    int s = 0;
+    for (; s + 1 < S::streams; s += 2) {
+        for (int a = 0; a < S::accumulators; ++a) {
+            acc[a] = _mm512_ternarylogic_epi64(acc[a], term(s, a), term(s + 1, a), 0x96);
+        }
+    }
+    if (s < S::streams) {
+        for (int a = 0; a < S::accumulators; ++a) {
+            acc[a] = _mm512_xor_si512(acc[a], term(s, a));
+        }
+    }
+
+    const __m512i* back = t + S::first_output;
+    const __m512i other = S::accumulators == 2 ? acc[S::accumulators - 1] : acc[0];
+    _mm512_mask_storeu_epi8(out, lo_mask, select_bytes<G>(_mm512_load_si512(back), acc[0], other));
+    if constexpr (S::registers == 2) {
+        _mm512_mask_storeu_epi8(out + 64, hi_mask,
+                                select_bytes<G>(_mm512_load_si512(back + 1), acc[0], other));
+    }
+}
+
+template <int G>
+void encrypt_run(const uint64_t* table, const uint8_t* in, uint8_t* out, size_t blocks) {
+    const auto* t = reinterpret_cast<const __m512i*>(table);
+    constexpr size_t stride = 8 * size_t{Shape<G>::B};
+    size_t i = 0;
+    for (; i + 8 <= blocks; i += 8) {
+        encrypt_eight<G>(t, in + i * Shape<G>::B, out + i * Shape<G>::B, 8);
+    }
+    (void)stride;
+    if (i < blocks) {
+        encrypt_eight<G>(t, in + i * Shape<G>::B, out + i * Shape<G>::B, blocks - i);
+    }
+}
+
+}  // namespace
+
+void encrypt_blocks_avx512(const EncryptionTableView& t, const uint8_t* in, uint8_t* out,
+                           size_t blocks) {
+    switch (t.groups) {
+        case 1:
+            encrypt_run<1>(t.table, in, out, blocks);
+            break;
+        case 2:
+            encrypt_run<2>(t.table, in, out, blocks);
+            break;
+        case 3:
+            encrypt_run<3>(t.table, in, out, blocks);
+            break;
+        case 4:
+            encrypt_run<4>(t.table, in, out, blocks);
+            break;
+        default:
+            encrypt_run<5>(t.table, in, out, blocks);
+            break;
+    }
+}
+
+}  // namespace tembris
+
+#endif
