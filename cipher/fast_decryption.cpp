@@ -3,6 +3,7 @@
 
 #include "cipher/block_lengths.h"
 #include "cipher/fast_decryption_kernels.h"
+#include "cipher/fast_decryption_sliced.h"
 #include "cipher/kernel_target.h"
 
 namespace tembris {
@@ -12,13 +13,19 @@ bool FastDecryptor::supports(const Crypto& C) { return has_whole_groups(C); }
 FastDecryptor::FastDecryptor(const Crypto& C) : FastDecryptor(C, chosen_kernel()) {}
 
 FastDecryptor::FastDecryptor(const Crypto& C, Kernel kernel)
-    : tables_(build_decryption_tables(C)), kernel_(kernel) {}
+    : tables_(build_decryption_tables(C)), kernel_(kernel) {
+    if (kernel_ == Kernel::avx512) {
+        sliced_ = build_sliced_decryption_table(C);
+    }
+}
 
 void FastDecryptor::decrypt_blocks(const uint8_t* in, uint8_t* out, size_t blocks) const {
     const DecryptionTableView t{tables_.groups, tables_.bytes.data(), tables_.steps.data()};
     switch (kernel_) {
 #if TEMBRIS_X86_64
         case Kernel::avx512:
+            decrypt_blocks_avx512(t, sliced_.data(), in, out, blocks);
+            return;
         case Kernel::avx2:
             decrypt_blocks_avx2(t, in, out, blocks);
             return;

@@ -38,6 +38,7 @@ class FastDecryptor {
 
   private:
     DecryptionTables tables_;
+    AlignedTable sliced_;  // the AVX-512 kernel's, empty for the others
     Kernel kernel_;
 };
 

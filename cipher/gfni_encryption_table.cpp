@@ -6,6 +6,7 @@
 
 #include "cipher/block_chunks.h"
 #include "cipher/gfni_encryption_layout.h"
+#include "cipher/gfni_matrix.h"
 #include "cipher/pair_mapping.h"
 
 namespace tembris {
@@ -29,28 +30,6 @@ Row sum(std::initializer_list<const Row*> rows) {
         out[1] ^= (*row)[1];
     }
     return out;
-}
-
-uint8_t byte_of(const Row& row, int o) {
-    return static_cast<uint8_t>(row[static_cast<size_t>(o / 8)] >> (8 * (o % 8)));
-}
-
-// The 8 x 8 matrix of ciphertext byte o for a stream whose bit t carries coefficient row
-// columns[t] (null: none): bit r of the result is the parity of byte 7 - r AND the input.
-uint64_t matrix_of(const std::vector<const Row*>& columns, int o) {
-    uint64_t matrix = 0;
-    for (int t = 0; t < 8; ++t) {
-        if (columns[static_cast<size_t>(t)] == nullptr) {
-            continue;
-        }
-        const uint8_t bits = byte_of(*columns[static_cast<size_t>(t)], o);
-        for (int r = 0; r < 8; ++r) {
-            if ((bits >> r) & 1u) {
-                matrix |= uint64_t{1} << (8 * (7 - r) + t);
-            }
-        }
-    }
-    return matrix;
 }
 
 }  // namespace
@@ -80,7 +59,7 @@ AlignedTable build_gfni_encryption_table(const BitMatrix& K, int groups) {
     for (int a = 0; a < layout::accumulators(groups); ++a) {
         for (int o = 0; o < 8; ++o) {
             const int c = 8 * a + o;
-            const uint64_t byte = c < B ? byte_of(constant, c) : 0;
+            const uint64_t byte = c < B ? chunk_byte(constant.data(), c) : 0;
             words[layout::constant_at(groups, a) + static_cast<size_t>(o)] =
                 byte * 0x0101010101010101u;
         }
@@ -88,21 +67,20 @@ AlignedTable build_gfni_encryption_table(const BitMatrix& K, int groups) {
 
     for (int s = 0; s < layout::streams(groups); ++s) {
         // The coefficient of each bit of the stream byte.
-        std::vector<const Row*> columns(8, nullptr);
+        const uint64_t* columns[8] = {};
         int byte = s;
         if (s < B) {
             for (int t = 0; t < 8; ++t) {
                 const auto j = static_cast<size_t>(4 * s + t / 2);
-                columns[static_cast<size_t>(t)] = t % 2 == 0 ? &first[j] : &second[j];
+                columns[t] = t % 2 == 0 ? first[j].data() : second[j].data();
             }
         } else {
             const int m = s - B;
             byte = 2 * m;
             for (int u = 0; u < 4; ++u) {
-                columns[static_cast<size_t>(2 * u)] = &both[static_cast<size_t>(4 * byte + u)];
+                columns[2 * u] = both[static_cast<size_t>(4 * byte + u)].data();
                 if (byte + 1 < B) {
-                    columns[static_cast<size_t>(2 * u + 1)] =
-                        &both[static_cast<size_t>(4 * (byte + 1) + u)];
+                    columns[2 * u + 1] = both[static_cast<size_t>(4 * (byte + 1) + u)].data();
                 }
             }
         }
@@ -117,7 +95,7 @@ AlignedTable build_gfni_encryption_table(const BitMatrix& K, int groups) {
             for (int o = 0; o < 8; ++o) {
                 const int c = 8 * a + o;
                 at[layout::register_words * static_cast<size_t>(1 + a) + static_cast<size_t>(o)] =
-                    c < B ? matrix_of(columns, c) : 0;
+                    c < B ? gfni_matrix(columns, c) : 0;
             }
         }
     }
@@ -125,10 +103,8 @@ AlignedTable build_gfni_encryption_table(const BitMatrix& K, int groups) {
     // Byte q of the eight blocks written back: block q / B, ciphertext byte q % B.
     for (int r = 0; r < layout::block_registers(groups); ++r) {
         auto* index = reinterpret_cast<uint8_t*>(words + layout::output_at(groups, r));
-        for (int q = 64 * r; q < 64 * (r + 1); ++q) {
-            const int k = q / B;
-            const int c = q % B;
-            index[q - 64 * r] = k < 8 ? static_cast<uint8_t>(64 * (c / 8) + 8 * (c % 8) + k) : 0;
+        for (int q = 0; q < 64; ++q) {
+            index[q] = write_back_source(64 * r + q, B);
         }
     }
     return table;

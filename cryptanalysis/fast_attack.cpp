@@ -4,6 +4,7 @@
 #include "cipher/group_count.h"
 #include "cipher/kernel_target.h"
 #include "cryptanalysis/fast_attack_kernels.h"
+#include "cryptanalysis/fast_attack_sliced.h"
 
 namespace tembris {
 
@@ -14,13 +15,19 @@ bool FastAttack::supports(const PeelingChain& chain) {
 FastAttack::FastAttack(const PeelingChain& chain) : FastAttack(chain, chosen_kernel()) {}
 
 FastAttack::FastAttack(const PeelingChain& chain, Kernel kernel)
-    : tables_(build_attack_tables(chain)), kernel_(kernel) {}
+    : tables_(build_attack_tables(chain)), kernel_(kernel) {
+    if (kernel_ == Kernel::avx512) {
+        sliced_ = build_sliced_attack_table(chain);
+    }
+}
 
 void FastAttack::attack_blocks(const uint8_t* in, uint8_t* out, size_t blocks) const {
     const AttackTableView t{tables_.groups, tables_.bytes.data(), tables_.steps.data()};
     switch (kernel_) {
 #if TEMBRIS_X86_64
         case Kernel::avx512:
+            attack_blocks_avx512(t, sliced_.data(), in, out, blocks);
+            return;
         case Kernel::avx2:
             attack_blocks_avx2(t, in, out, blocks);
             return;

@@ -36,6 +36,7 @@ class FastAttack {
 
   private:
     AttackTables tables_;
+    AlignedTable sliced_;  // the AVX-512 kernel's, empty for the others
     Kernel kernel_;
 };
 

@@ -14,10 +14,14 @@ struct AttackTableView {
 };
 
 // Each recovers `blocks` blocks of 3 * groups bytes from `in` to `out` (`in` may equal
-// `out`). The SSE2 and AVX2 kernels exist on x86-64 only.
+// `out`). The SSE2, AVX2 and AVX-512 kernels exist on x86-64 only.
 void attack_blocks_portable(const AttackTableView& t, const uint8_t* in, uint8_t* out,
                             size_t blocks);
 void attack_blocks_sse2(const AttackTableView& t, const uint8_t* in, uint8_t* out, size_t blocks);
 void attack_blocks_avx2(const AttackTableView& t, const uint8_t* in, uint8_t* out, size_t blocks);
+// The AVX-512 kernel also takes the table of fast_attack_sliced.h: whole runs of 512 blocks
+// go through it, the rest through the AVX2 kernel.
+void attack_blocks_avx512(const AttackTableView& t, const uint64_t* sliced, const uint8_t* in,
+                          uint8_t* out, size_t blocks);
 
 }  // namespace tembris

@@ -17,6 +17,9 @@
 #include "cipher/fast_encryption.h"
 #include "cipher/kernels.h"
 #include "cipher_fixtures.h"
+#include "keystore/key_file_bytes.h"
+#include "keystore/key_files.h"
+#include "known_answers.h"
 #include "random/key_phrase_source.h"
 
 namespace tembris {
@@ -30,8 +33,9 @@ using testing::pack_block;
 using testing::unpack_block;
 
 // Run lengths around the kernels' groups of blocks in flight (4, 6, 8 and 12) and their
-// tails, and one long run.
-const std::vector<size_t> run_lengths = {1, 2, 3, 5, 6, 7, 11, 12, 13, 23, 24, 25, 257};
+// tails, one long run, and runs around the AVX-512 kernels' 512 blocks at once.
+const std::vector<size_t> run_lengths = {1,  2,  3,  5,   6,   7,   11,  12,  13,
+                                         23, 24, 25, 257, 511, 512, 513, 1100};
 
 std::string random_phrase(std::mt19937& gen) {
     std::uniform_int_distribution<int> length(1, 40);
@@ -145,7 +149,7 @@ TEST_P(kernel_test, a_jumble_word_past_the_pairs_leaves_its_pair_clear) {
     C.GENERATE();
     C.key_Jumble->bm[5] = 61;
     const FastDecryptor d(C, GetParam());
-    const std::string noise = random_blocks(gen, 30 * 15);
+    const std::string noise = random_blocks(gen, 530 * 15);
     EXPECT_EQ(through_kernel(d, noise), block_by_block(C, noise, false));
 }
 
@@ -199,6 +203,42 @@ TEST_P(kernel_test, touches_nothing_past_the_run) {
             e.encrypt_blocks(input.get(), input.get(), blocks);
             EXPECT_EQ(std::string(input.get(), input.get() + blocks * bytes), expected);
         }
+    }
+}
+
+// Keys as key files hold them: the known-answer sets' private keys (A recovered from
+// them) and their public keys alone, read from the files' bytes. Long runs of the known
+// ciphertext and of noise come back as the known answers and as decrypt() gives them.
+TEST_P(kernel_test, keys_from_key_files_give_the_known_answers) {
+    std::mt19937 gen(41);
+    for (int groups = 1; groups <= 5; ++groups) {
+        SCOPED_TRACE("groups " + std::to_string(groups));
+        auto read = [&](const char* kind, KeyFileKind file_kind) {
+            const std::string bytes = testing::g_file(groups, kind);
+            KeySetReading reading = key_set_from_key_file(
+                {reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()}, file_kind, kind);
+            EXPECT_TRUE(reading.ok()) << reading.text;
+            return std::move(reading.key_set);
+        };
+        const std::unique_ptr<Crypto> secret = read("priv", KeyFileKind::private_key);
+        const std::unique_ptr<Crypto> known = read("pub", KeyFileKind::public_key);
+        ASSERT_TRUE(secret && known);
+        const std::string cipher = testing::g_file(groups, "cipher");
+        const std::string decrypted = testing::g_file(groups, "decrypted");
+        std::string long_cipher;
+        std::string long_decrypted;
+        while (long_cipher.size() < 600 * 3 * static_cast<size_t>(groups)) {
+            long_cipher += cipher;
+            long_decrypted += decrypted;
+        }
+        const FastDecryptor d(*secret, GetParam());
+        EXPECT_TRUE(through_kernel(d, long_cipher) == long_decrypted);
+        const std::string noise = random_blocks(gen, 1100 * 3 * static_cast<size_t>(groups));
+        EXPECT_TRUE(through_kernel(d, noise) == block_by_block(*secret, noise, false));
+
+        const FastEncryptor e(*known, GetParam());
+        EXPECT_TRUE(through_kernel(e, long_decrypted) == long_cipher);
+        EXPECT_TRUE(through_kernel(e, noise) == block_by_block(*known, noise, true));
     }
 }
 

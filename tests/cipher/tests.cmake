@@ -7,6 +7,7 @@ foreach(topic crypto key_set invertible_pair structure_generators key_assembly b
   add_tembris_test(${topic}_test ${CMAKE_CURRENT_LIST_DIR}/${topic}_test.cpp
     tembris_cipher cipher_test_fixtures)
 endforeach()
+target_link_libraries(kernel_test PRIVATE tembris_keystore)
 
 # The table-driven engines, held to the object's block operations.
 add_tembris_test(fast_engine_test ${CMAKE_CURRENT_LIST_DIR}/fast_engine_test.cpp

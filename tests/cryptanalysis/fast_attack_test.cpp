@@ -40,10 +40,18 @@ TEST(fast_attack_test, every_kernel_gives_back_the_known_answers) {
         const std::unique_ptr<Crypto> C = testing::keyed_from_vector(g);
         const std::optional<PeelingChain> chain = PeelingChain::find(*C->public_key_K);
         ASSERT_TRUE(chain && FastAttack::supports(*chain));
+        // The file alone, and repeated past the AVX-512 kernel's runs of 512 blocks.
+        std::string cipher;
+        std::string decrypted;
+        while (cipher.size() < static_cast<size_t>(1100 * 3 * g)) {
+            cipher += g_file(g, "cipher");
+            decrypted += g_file(g, "decrypted");
+        }
         for (Kernel kernel : available_kernels()) {
             const FastAttack attack(*chain, kernel);
             EXPECT_EQ(fast(attack, g_file(g, "cipher")), g_file(g, "decrypted"))
                 << g << " " << kernel_name(kernel);
+            EXPECT_TRUE(fast(attack, cipher) == decrypted) << g << " " << kernel_name(kernel);
         }
     }
 }
@@ -55,9 +63,9 @@ TEST(fast_attack_test, every_kernel_matches_the_reduction_on_random_blocks_of_ra
             const std::unique_ptr<Crypto> C = testing::keyed_by_seed(g, seed);
             const std::optional<PeelingChain> chain = PeelingChain::find(*C->public_key_K);
             ASSERT_TRUE(chain);
-            // Any ciphertext decodes along the chain, so random bytes serve; 37 blocks
-            // leave a tail beside every kernel's blocks in flight.
-            std::string bytes(static_cast<size_t>(37 * 3 * g), '\0');
+            // Any ciphertext decodes along the chain, so random bytes serve; 1061 blocks
+            // (two runs of 512 and 37) leave a tail beside every kernel's blocks in flight.
+            std::string bytes(static_cast<size_t>(1061 * 3 * g), '\0');
             for (char& b : bytes) {
                 b = static_cast<char>(random());
             }
