@@ -2,6 +2,7 @@
 #include "cipher/fast_decryption_sliced.h"
 
 #include "cipher/decryption_layout.h"
+#include "cipher/group_count.h"
 #include "cipher/pair_mapping.h"
 #include "cipher/sliced_peeling.h"
 #include "cipher/triple_decoding.h"
@@ -24,7 +25,7 @@ int state_place(int c, int groups) {
 
 // Row r of M (L columns), each column moved to its place in the state.
 StateRow row_in_state(const BitMatrix& M, int r, int groups) {
-    const int L = 24 * groups;
+    const int L = block_length_of(groups);
     StateRow row{};
     for (int c = 0; c < L; ++c) {
         if (M.test_bit_set(static_cast<int16_t>(r), static_cast<int16_t>(c))) {
@@ -47,8 +48,8 @@ int16_t offset_of(int x, int y) {
 
 AlignedTable build_sliced_decryption_table(const Crypto& C) {
     SlicedPeeling p;
-    p.groups = C.unpadded_length / 24;
-    const int L = 24 * p.groups;
+    p.groups = C.unpadded_length / bits_per_group;
+    const int L = block_length_of(p.groups);
     const int a = layout::triples(p.groups);
     const int pairs = L / 2;
 
