@@ -40,7 +40,9 @@ ssize_t read_failing(void* cookie, char* out, size_t count) {
         return -1;
     }
     const size_t n = std::min({count, f->bytes.size() - f->at, f->fail_at - f->at});
-    std::memcpy(out, f->bytes.data() + f->at, n);
+    if (n > 0) {  // an empty vector's data may be null, which memcpy must not see
+        std::memcpy(out, f->bytes.data() + f->at, n);
+    }
     f->at += n;
     return static_cast<ssize_t>(n);
 }
