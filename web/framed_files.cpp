@@ -29,34 +29,50 @@ std::string refusal_message(const FramedVerdict& verdict, const std::string& nam
 
 }  // namespace
 
-std::vector<uint8_t> framed_encryption(const FastEncryptor& engine, const uint8_t* plain,
-                                       size_t count) {
+void framed_encryption(const FastEncryptor& engine, ByteSource& source, ByteSink& sink,
+                       const FramedProgress& progress) {
     const TableEncryption encryption(engine);
     FramedEncoding encoding;
     encoding.operation = &encryption;
     encoding.crc = page_crc();
+    encoding.progress = progress;
+    encode_framed(source, sink, encoding);
+}
+
+FramedDecryption framed_decryption(const std::string& name, LookaheadSource& source, ByteSink& sink,
+                                   int groups, const BlockOperation& decoding,
+                                   FramedRefusal mismatch, const FramedProgress& progress) {
+    FramedDecoding framed;
+    framed.operation = &decoding;
+    framed.mismatch = mismatch;
+    framed.crc = page_crc();
+    framed.progress = progress;
+    FramedDecryption result;
+    result.verdict = check_header_groups(read_framed_header(source), groups);
+    result.verdict = decode_framed_body(source, sink, result.verdict, framed);
+    if (!result.ok()) {
+        result.error = refusal_message(result.verdict, name);
+    }
+    return result;
+}
+
+std::vector<uint8_t> framed_encryption(const FastEncryptor& engine, const uint8_t* plain,
+                                       size_t count) {
     MemorySource source(plain, count);
     MemorySink sink;
-    encode_framed(source, sink, encoding);
+    framed_encryption(engine, source, sink, nullptr);
     return std::move(sink.bytes());
 }
 
 FramedDecryption framed_decryption(const std::string& name, const uint8_t* file, size_t count,
                                    int groups, const BlockOperation& decoding,
                                    FramedRefusal mismatch) {
-    FramedDecoding framed;
-    framed.operation = &decoding;
-    framed.mismatch = mismatch;
-    framed.crc = page_crc();
     MemorySource source(file, count);
     MemorySink sink;
-    FramedDecryption result;
-    result.verdict = check_header_groups(read_framed_header(source), groups);
-    result.verdict = decode_framed_body(source, sink, result.verdict, framed);
+    FramedDecryption result =
+        framed_decryption(name, source, sink, groups, decoding, mismatch, nullptr);
     if (result.ok()) {
         result.plain = std::move(sink.bytes());
-    } else {
-        result.error = refusal_message(result.verdict, name);
     }
     return result;
 }

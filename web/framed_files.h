@@ -5,11 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "blockio/block_pump.h"
 #include "blockio/framed_refusals.h"
+#include "blockio/lookahead_source.h"
 #include "cipher/fast_encryption.h"
 
 namespace tembris {
@@ -32,5 +34,18 @@ struct FramedDecryption {
 FramedDecryption framed_decryption(const std::string& name, const uint8_t* file, size_t count,
                                    int groups, const BlockOperation& decoding,
                                    FramedRefusal mismatch);
+
+// Told the bytes done so far, as buffers go out.
+using FramedProgress = std::function<void(uint64_t)>;
+
+// The same two through a source and a sink of the caller's (the page's worker reads a
+// chosen file a slice at a time, and hands each buffer out as it is made). A refusal found
+// at the end of a body larger than a buffer comes after plaintext has gone into `sink`:
+// the caller drops it, and offers the output only when the file is accepted.
+void framed_encryption(const FastEncryptor& engine, ByteSource& source, ByteSink& sink,
+                       const FramedProgress& progress);
+FramedDecryption framed_decryption(const std::string& name, LookaheadSource& source, ByteSink& sink,
+                                   int groups, const BlockOperation& decoding,
+                                   FramedRefusal mismatch, const FramedProgress& progress);
 
 }  // namespace tembris

@@ -92,17 +92,42 @@ function workerMain() {
         printErr: (text) => console.error(text),
       });
       const run = (name, ...args) => callEngine(engine, name, ...args);
-      const data = new Uint8Array(new FileReaderSync().readAsArrayBuffer(job.data));
+      // The file stays where the browser keeps it: the engine reads it a slice at a time
+      // and hands out each buffer it makes, which is held until the job is done.
+      const file = job.data;
+      const reader = new FileReaderSync();
+      const parts = [];
+      let shown = 0;
+      engine.tembrisFile = {
+        read(offset, into) {
+          const count = Math.min(into.length, file.size - offset);
+          if (count <= 0) return 0;
+          into.set(new Uint8Array(reader.readAsArrayBuffer(file.slice(offset, offset + count))));
+          return count;
+        },
+        write(bytes) {
+          parts.push(bytes);
+        },
+        progress(done) {
+          if (done - shown < file.size / 100 && done < file.size) return;
+          shown = done;
+          self.postMessage({ progress: file.size > 0 ? Math.min(done / file.size, 1) : 1 });
+        },
+      };
       if (job.kind === "attack") {
         if (job.key === null) run("make_keys", job.groups, job.phrase);
         run("attack_key", job.key === null ? "" : job.keyName, job.key || new Uint8Array(0));
-        self.postMessage({ done: run("attack_file", job.name, data) });
+        run("attack_stream", job.name, file.size);
       } else {
         run("make_keys", job.groups, job.phrase);
-        self.postMessage({
-          done: job.kind === "encrypt" ? run("encrypt", data) : run("decrypt", job.name, data),
-        });
+        if (job.kind === "encrypt") {
+          run("encrypt_stream", file.size);
+        } else {
+          run("decrypt_stream", job.name, file.size);
+        }
       }
+      // Only now, the trailer agreeing, is the output offered.
+      self.postMessage({ done: new Blob(parts, { type: "application/octet-stream" }) });
     } catch (e) {
       self.postMessage({ failed: e.message });
     }
@@ -128,20 +153,21 @@ function showJob(label) {
   $("job").hidden = false;
 }
 
-// Ends the job that runs now, if any: its worker and all it holds are gone at once.
-function stopJob() {
+// Ends the job that runs now, if any: its worker and all it holds are gone at once. Its
+// result is `cancelled`, or `dropped` when what it belonged to went (a new key set).
+function stopJob(dropped) {
   if (!page.job) return;
   page.job.worker.terminate();
   const finish = page.job.finish;
   page.job = null;
   $("job").hidden = true;
-  finish({ cancelled: true });
+  finish(dropped ? { dropped: true } : { cancelled: true });
 }
 
 // Runs one job in a fresh worker: resolves with {done: bytes}, {failed: message} or
 // {cancelled: true}.
 function workerJob(job, label) {
-  stopJob();
+  stopJob(true);
   return new Promise((resolve) => {
     const worker = new Worker(workerScript());
     page.job = { worker, finish: resolve };
@@ -213,14 +239,18 @@ function fromBase64(text) {
   }
 }
 
-// A link that downloads `bytes` as `name`; the previous object URL of the link is released.
-function offerDownload(link, bytes, name) {
+// A link that downloads `data` (bytes or a Blob) as `name`; the previous object URL of the
+// link is released.
+async function offerDownload(link, data, name) {
   withdrawDownload(link);
-  const url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
+  const url = URL.createObjectURL(new Blob([data], { type: "application/octet-stream" }));
   link.dataset.url = url;
   link.href = url;
   link.download = name;
-  if (page.testHook) link.dataset.base64 = base64(bytes);
+  if (page.testHook) {
+    link.dataset.base64 =
+      base64(data instanceof Blob ? new Uint8Array(await data.arrayBuffer()) : data);
+  }
 }
 
 function withdrawDownload(link) {
@@ -283,7 +313,7 @@ const clearRecovery = () => clearResult("attack-status", "attacked-text", "attac
 
 // Everything made from the old key set goes: its pictures, its files, its messages.
 function clearKeySet() {
-  stopJob();
+  stopJob(true);
   page.groups = 0;
   page.phrase = "";
   $("key-set-pictures").textContent = "";
@@ -395,19 +425,25 @@ function showWorkedBlock() {
 
 // ---- Files --------------------------------------------------------------------------
 
+const sizeOf = (data) => (data instanceof Uint8Array ? data.length : data.size);
+
 const plural = (n, word) => `${n} ${word}${n === 1 ? "" : "s"}`;
 
-// A plaintext shown in the page when it is text; its bytes are downloadable either way.
-function showPlain(pre, bytes) {
+// A plaintext (bytes or a Blob) shown in the page when it is text, its first 64 KiB at most;
+// its bytes are downloadable either way.
+async function showPlain(pre, data) {
+  const size = sizeOf(data);
+  const shown = data instanceof Blob
+    ? new Uint8Array(await data.slice(0, 65536).arrayBuffer())
+    : data.subarray(0, 65536);
   let text = null;
-  const shown = bytes.subarray(0, 65536);
   try {
     text = new TextDecoder("utf-8", { fatal: true }).decode(shown);
   } catch (e) {
-    text = bytes.length > shown.length ? new TextDecoder().decode(shown) : null;
+    text = size > shown.length ? new TextDecoder().decode(shown) : null;
   }
   if (text !== null && !/[\u0000-\u0008\u000b\u000c\u000e-\u001f\u007f]/.test(text)) {
-    pre.textContent = bytes.length > shown.length ? text + "\n…" : text;
+    pre.textContent = size > shown.length ? text + "\n…" : text;
     pre.hidden = false;
   } else {
     pre.textContent = "";
@@ -420,8 +456,6 @@ function plainName(name) {
   return name.endsWith(".tbr") && name.length > 4 ? name.slice(0, -4) : name + ".out";
 }
 
-const sizeOf = (data) => (data instanceof Uint8Array ? data.length : data.size);
-
 async function encryptData(data, name) {
   clearEncryption();
   if (!page.groups) {
@@ -431,6 +465,7 @@ async function encryptData(data, name) {
   setStatus("encrypt-status", "");
   const groups = page.groups;
   const result = await fileJob("encrypt", data, name, `Encrypting ${name}…`);
+  if (result.dropped) return;
   if (result.cancelled) {
     setStatus("encrypt-status", `${name}: cancelled, nothing encrypted.`, true);
     return;
@@ -443,9 +478,9 @@ async function encryptData(data, name) {
   page.lastEncrypted = { data: file, name: name + ".tbr" };
   setStatus("encrypt-status",
     `${name}: ${plural(sizeOf(data), "byte")} encrypted into a framed file of ` +
-    `${plural(file.length, "byte")} (${plural(groups, "group")}).`);
+    `${plural(sizeOf(file), "byte")} (${plural(groups, "group")}).`);
   $("encrypted-link").textContent = "Download " + name + ".tbr";
-  offerDownload($("encrypted-link"), file, name + ".tbr");
+  await offerDownload($("encrypted-link"), file, name + ".tbr");
   $("encrypted-download").hidden = false;
   $("decrypt-last").disabled = false;
   $("attack-last").disabled = false;
@@ -458,6 +493,7 @@ async function decryptData(data, name) {
     return;
   }
   const result = await fileJob("decrypt", data, name, `Decrypting ${name}…`);
+  if (result.dropped) return;
   if (result.cancelled) {
     setStatus("decrypt-status", `${name}: cancelled, nothing decrypted.`, true);
     return;
@@ -467,11 +503,11 @@ async function decryptData(data, name) {
     return;
   }
   const plain = result.done;
-  setStatus("decrypt-status", `${name}: decrypted, ${plural(plain.length, "byte")}, ` +
+  setStatus("decrypt-status", `${name}: decrypted, ${plural(sizeOf(plain), "byte")}, ` +
     "its length and CRC-32 checked.");
-  showPlain($("decrypted-text"), plain);
+  await showPlain($("decrypted-text"), plain);
   $("decrypted-link").textContent = "Download " + plainName(name);
-  offerDownload($("decrypted-link"), plain, plainName(name));
+  await offerDownload($("decrypted-link"), plain, plainName(name));
   $("decrypted-download").hidden = false;
 }
 
@@ -515,6 +551,7 @@ async function attackData(data, name) {
     return;
   }
   const result = await fileJob("attack", data, name, `Recovering ${name} by the attack…`);
+  if (result.dropped) return;
   if (result.cancelled) {
     setStatus("attack-status", `${name}: cancelled, nothing recovered.`, true);
     return;
@@ -525,10 +562,10 @@ async function attackData(data, name) {
   }
   const plain = result.done;
   setStatus("attack-status", `${name}: recovered without the phrase, ` +
-    `${plural(plain.length, "byte")}, its length and CRC-32 checked.`);
-  showPlain($("attacked-text"), plain);
+    `${plural(sizeOf(plain), "byte")}, its length and CRC-32 checked.`);
+  await showPlain($("attacked-text"), plain);
   $("attacked-link").textContent = "Download " + plainName(name);
-  offerDownload($("attacked-link"), plain, plainName(name));
+  await offerDownload($("attacked-link"), plain, plainName(name));
   $("attacked-download").hidden = false;
 }
 
@@ -650,7 +687,7 @@ function start(engine) {
   $("attack-last").addEventListener("click", () => {
     if (page.lastEncrypted) attackData(page.lastEncrypted.data, page.lastEncrypted.name);
   });
-  $("job-cancel").addEventListener("click", stopJob);
+  $("job-cancel").addEventListener("click", () => stopJob(false));
   window.addEventListener("hashchange", takeNewFragment);
   return takeNewFragment().then(() => {
     document.body.dataset.state = "ready";

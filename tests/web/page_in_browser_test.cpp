@@ -270,12 +270,29 @@ TEST(page_in_browser, chosen_files_are_the_command_lines) {
                              "'decrypt-status').textContent)",
                              60))
             << text_of(browser, "decrypt-status");
+        // Damage inside the body shows only at the trailer, after buffers of plaintext
+        // were made: nothing is offered.
+        std::string damaged = framed;
+        damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x10);
+        testing::write_file(folder / "damaged.tbr", damaged);
+        browser.choose_file("#cipher-file", folder / "damaged.tbr");
+        ASSERT_TRUE(
+            browser.wait_for("/^Not decrypted/.test(document.getElementById("
+                             "'decrypt-status').textContent)",
+                             60))
+            << text_of(browser, "decrypt-status");
+        EXPECT_EQ(text_of(browser, "decrypt-status"),
+                  "Not decrypted: damaged.tbr does not decrypt under this key (wrong phrase or "
+                  "group count?).");
+        EXPECT_TRUE(
+            browser.evaluate("document.getElementById('decrypted-download').hidden").boolean);
+        EXPECT_TRUE(browser.evaluate("document.getElementById('decrypted-text').hidden").boolean);
         expect_quiet(browser, std::to_string(groups) + " groups");
     }
 }
 
-// A file of 256 MiB is encrypted as the command line encrypts it.
-TEST(page_in_browser, a_file_of_256_mib_is_encrypted) {
+// A file of 256 MiB is encrypted as the command line encrypts it, and decrypted.
+TEST(page_in_browser, a_file_of_256_mib_is_encrypted_and_decrypted) {
     ScratchFolder folder;
     write_pattern(folder / "big.bin", size_t{256} << 20);
     const std::string framed = command_line_encryption(2, folder / "big.bin", folder);
@@ -286,6 +303,11 @@ TEST(page_in_browser, a_file_of_256_mib_is_encrypted) {
     ASSERT_TRUE(browser.wait_for("!document.getElementById('encrypted-download').hidden", 240))
         << text_of(browser, "encrypt-status");
     EXPECT_TRUE(browser.download("#encrypted-link") == framed) << "not the command line's";
+    browser.choose_file("#cipher-file", folder / "cli.tbr");
+    ASSERT_TRUE(browser.wait_for("!document.getElementById('decrypted-download').hidden", 240))
+        << text_of(browser, "decrypt-status");
+    EXPECT_TRUE(browser.download("#decrypted-link") == read_file(folder / "big.bin"))
+        << "not the plaintext";
     expect_quiet(browser, "256 MiB");
 }
 
@@ -299,7 +321,8 @@ TEST(page_in_browser, a_long_job_is_cancelled_and_a_huge_file_refused) {
     ASSERT_TRUE(browser.click("#tab-files"));
     browser.choose_file("#plain-file", folder / "long.bin");
     ASSERT_TRUE(browser.wait_for("!document.getElementById('job').hidden", 10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    // The bar moves as buffers go out.
+    ASSERT_TRUE(browser.wait_for("document.getElementById('job-progress').value > 0", 10));
     auto start = std::chrono::steady_clock::now();
     browser.evaluate("document.getElementById('job-progress').value");
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.25)
