@@ -67,7 +67,8 @@ TEST(page_crc32_test, joined_equals_zlibs_combination) {
         EXPECT_EQ(page_crc32_joined(a, b, bytes.size() - at), zlib_crc(0, bytes, 0, bytes.size()))
             << "split at " << at;
     }
-    for (const uint64_t length : {uint64_t{1} << 32, (uint64_t{1} << 40) + 12345, (uint64_t{1} << 62) + 7}) {
+    for (const uint64_t length :
+         {uint64_t{1} << 32, (uint64_t{1} << 40) + 12345, (uint64_t{1} << 62) + 7}) {
         EXPECT_EQ(page_crc32_joined(0xCBF43926u, 0x414FA339u, length),
                   static_cast<uint32_t>(
                       ::crc32_combine64(0xCBF43926u, 0x414FA339u, static_cast<z_off64_t>(length))))
