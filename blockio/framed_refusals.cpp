@@ -33,7 +33,7 @@ constexpr ReasonRow reasons[] = {
      "{file} is damaged: its encrypted body is not a whole number of {block_bytes}-byte blocks"},
     {FramedRefusal::does_not_decrypt, "does_not_decrypt", "{file} does not decrypt under this key"},
     {FramedRefusal::not_made_with_public_key, "not_made_with_public_key",
-     "{file} was not made with this public key"},
+     "{file} does not decrypt under this public key (damaged, or made with another key?)"},
 };
 
 // Every refusal has its row, at its own place.

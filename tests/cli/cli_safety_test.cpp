@@ -147,10 +147,9 @@ TEST(cli_safety_test, plaintext_streams_to_a_stream_and_is_all_or_nothing_in_a_f
         "mkfifo fifo; cat fifo > o2 & cat cut.tbr | \"$T\" decrypt -q "
         "--private-key k2.prv -o fifo; s=$?; wait; exit $s",
         "o2", cut_by_decrypt);
-    const ProgramResult attacked =
-        bash_run("cat cut.tbr | \"$T\" attack -q -k k2.pub > o3", f.path());
-    EXPECT_EQ(attacked.status, 1);
-    expect_streamed("cat cut.tbr | \"$T\" attack -q -k k2.pub > o3", "o3", attacked.err);
+    expect_streamed("cat cut.tbr | \"$T\" attack -q -k k2.pub > o3", "o3",
+                    "tembris: standard input does not decrypt under this public key (damaged, "
+                    "or made with another key?)\n");
     // A regular file named with -o appears whole or not at all, whatever the input is.
     for (const std::string script : {"\"$T\" decrypt -q --private-key k2.prv -o o4 cut.tbr",
                                      "cat cut.tbr | \"$T\" decrypt -q --private-key k2.prv -o o4",
