@@ -16,7 +16,7 @@
 #include "cli/value_checks.h"
 #include "platform/console_input.h"
 #include "platform/named_file.h"
-#include "random/key_phrase_source.h"
+#include "random/key_phrase_checks.h"
 
 namespace tembris {
 
@@ -179,13 +179,13 @@ std::string obtain_phrase(const PhraseOptions& options) {
     }
     // The key-phrase source takes the phrase up to its first zero byte, as the dialogue
     // passes on a typed line; one that is empty there cannot make a key set.
-    if (std::strlen(phrase.c_str()) == 0) {
-        throw WorkFailure("the key phrase is empty");
+    const std::string_view used(phrase.c_str());
+    if (used.empty()) {
+        throw WorkFailure(phrase_refusal_text(PhraseRefusal::empty));
     }
-    if (std::strlen(phrase.c_str()) > static_cast<size_t>(key_phrase_bytes_kept)) {
+    if (phrase_is_cut(used)) {
         std::fflush(stdout);
-        std::fprintf(stderr, "tembris: warning: only the first %d bytes of the key phrase count\n",
-                     static_cast<int>(key_phrase_bytes_kept));
+        std::fprintf(stderr, "tembris: warning: %s\n", cut_phrase_warning().c_str());
         std::fflush(stderr);
     }
     return phrase;

@@ -1,9 +1,5 @@
-// The pumping commands' options, and the jobs' default from the process's processor affinity.
+// The pumping commands' options.
 #include "cli/pump_options.h"
-
-#include <sched.h>
-
-#include <algorithm>
 
 #include "cli/value_checks.h"
 
@@ -15,15 +11,6 @@ const char* const plaintext_output_rules =
     "device the plaintext streams out as it is decrypted, and a cut or damaged file ends with "
     "status 1 after those bytes. A regular input file is checked against the key before any "
     "byte goes out.";
-
-int default_jobs() {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) {
-        return 1;
-    }
-    return std::clamp(CPU_COUNT(&allowed), fewest_jobs, most_default_jobs);
-}
 
 CLI::Option* add_jobs_option(CLI::App& command, int& jobs) {
     jobs = default_jobs();

@@ -18,6 +18,7 @@ declare -A may_include=(
   [pictures]="cryptanalysis blockio cipher random bitmatrix platform"
   [cli]="pictures console keystore blockio cryptanalysis cipher random bitmatrix platform"
   [web]="pictures cryptanalysis keystore blockio cipher random bitmatrix platform"
+  [python]="pictures cryptanalysis keystore blockio cipher random bitmatrix platform"
 )
 # Harnesses and tools that may use any layer; they are not part of the product.
 harnesses=" tests bench fuzz docs packaging man build "

@@ -1,0 +1,71 @@
+// tembris.KeySet: one key set, from a group count and phrase or from a key file, with its
+// matrices, key files, block operations and worked block.
+#pragma once
+
+#include <pybind11/pybind11.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cipher/crypto.h"
+#include "cipher/fast_decryption.h"
+#include "cipher/fast_encryption.h"
+
+namespace tembris {
+
+class KeySet {
+  public:
+    // Where the keys came from: what they can do follows from it.
+    enum class Origin { phrase, public_key_file, private_key_file };
+
+    KeySet(std::unique_ptr<Crypto> C, Origin origin);
+
+    // Key generation runs on the one library generator, which is not reentrant: it runs
+    // under the GIL, never beside another.
+    static std::unique_ptr<KeySet> from_phrase(const pybind11::handle& groups,
+                                               const pybind11::handle& phrase);
+
+    int groups() const;
+    int block_bits() const { return C_->unpadded_length; }
+    int block_bytes() const { return C_->unpadded_length / 8; }
+    bool can_decrypt() const { return origin_ != Origin::public_key_file; }
+    Origin origin() const { return origin_; }
+    Crypto& crypto() { return *C_; }
+
+    // The key matrices it holds, in the order key generation builds them.
+    const std::vector<std::string>& names() const { return names_; }
+    // ks[name]; KeyError naming the matrices it holds for any other name.
+    pybind11::object matrix(const std::string& name) const;
+
+    pybind11::bytes public_key_file() const;
+    pybind11::bytes private_key_file() const;
+
+    pybind11::bytes encrypt(const pybind11::handle& data, bool framed,
+                            const pybind11::handle& jobs);
+    pybind11::bytes decrypt(const pybind11::handle& data, bool framed, const pybind11::handle& jobs,
+                            const std::string& name);
+
+    // The block (block_bytes() bytes, or the report's default) through encrypt and decrypt.
+    pybind11::object trace(const pybind11::handle& block);
+
+    std::string repr() const;
+
+  private:
+    void require_private_key() const;
+    const FastEncryptor& encryptor();
+    const FastDecryptor& decryptor();
+
+    std::unique_ptr<Crypto> C_;
+    Origin origin_;
+    std::vector<std::string> names_;
+    // Built on first use, under the GIL; only read while blocks are transformed.
+    std::shared_ptr<const FastEncryptor> encryptor_;
+    std::shared_ptr<const FastDecryptor> decryptor_;
+};
+
+// Adds KeySet and the trace's record types to the module.
+void add_key_set(pybind11::module_& module);
+
+}  // namespace tembris

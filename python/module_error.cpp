@@ -1,0 +1,13 @@
+// tembris.Error and its translation.
+#include "python/module_error.h"
+
+namespace tembris {
+
+void add_module_error(pybind11::module_& module) {
+    pybind11::register_exception<ModuleError>(module, "Error", PyExc_ValueError);
+    module.attr("Error").attr("__doc__") =
+        "A refusal of the cipher's layers: a key phrase, group count, key file or ciphertext "
+        "that cannot be used, with the reason the command line gives.";
+}
+
+}  // namespace tembris
