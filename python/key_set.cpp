@@ -12,10 +12,12 @@
 #include "cipher/group_count.h"
 #include "cipher/key_set_from_phrase.h"
 #include "cipher/key_set_matrices.h"
+#include "keystore/key_file_bytes.h"
 #include "keystore/key_files.h"
 #include "pictures/key_matrices.h"
 #include "pictures/worked_block.h"
 #include "python/arguments.h"
+#include "python/block_pumps.h"
 #include "python/byte_buffers.h"
 #include "python/matrix_arrays.h"
 #include "python/module_error.h"
@@ -63,22 +65,6 @@ py::bytes written_bytes(const Crypto& C, Writer write) {
     return bytes;
 }
 
-size_t whole_blocks(size_t bytes, size_t block_bytes) {
-    return (bytes + block_bytes - 1) / block_bytes * block_bytes;
-}
-
-// The raw bytes of any block operation over `data`, with the GIL released.
-py::bytes pump_raw(const BlockOperation& operation, const HeldBytes& data, int jobs) {
-    return bytes_without_gil(whole_blocks(data.bytes().size(), operation.block_bytes()),
-                             [&](ByteSink& sink) {
-                                 MemorySource source(data.bytes());
-                                 PumpHook hook;
-                                 PumpOptions options;
-                                 options.jobs = jobs;
-                                 pump_blocks(source, operation, sink, hook, options);
-                             });
-}
-
 }  // namespace
 
 KeySet::KeySet(std::unique_ptr<Crypto> C, Origin origin) : C_(std::move(C)), origin_(origin) {
@@ -93,6 +79,18 @@ std::unique_ptr<KeySet> KeySet::from_phrase(const py::handle& groups, const py::
     const int n = group_count_argument(groups);
     const std::string bytes = phrase_argument(phrase);
     return std::make_unique<KeySet>(key_set_from_phrase(n, bytes), Origin::phrase);
+}
+
+std::unique_ptr<KeySet> KeySet::from_key_file(const py::handle& data, Origin origin,
+                                              const std::string& name) {
+    const HeldBytes bytes(data);
+    const KeyFileKind kind =
+        origin == Origin::public_key_file ? KeyFileKind::public_key : KeyFileKind::private_key;
+    KeySetReading reading = key_set_from_key_file(bytes.bytes(), kind, name);
+    if (!reading.ok()) {
+        throw ModuleError(reading.text);
+    }
+    return std::make_unique<KeySet>(std::move(reading.key_set), origin);
 }
 
 int KeySet::groups() const { return C_->unpadded_length / bits_per_group; }
@@ -145,9 +143,9 @@ py::bytes KeySet::encrypt(const py::handle& data, bool framed, const py::handle&
     const HeldBytes input(data);
     const TableEncryption operation(encryptor());
     if (framed) {
-        throw ModuleError("framed encryption is not built yet");
+        return encrypt_framed_bytes(operation, input, threads);
     }
-    return pump_raw(operation, input, threads);
+    return pump_raw_bytes(operation, input, threads);
 }
 
 py::bytes KeySet::decrypt(const py::handle& data, bool framed, const py::handle& jobs,
@@ -157,10 +155,11 @@ py::bytes KeySet::decrypt(const py::handle& data, bool framed, const py::handle&
     const HeldBytes input(data);
     const TableDecryption operation(decryptor());
     if (framed) {
-        (void)name;
-        throw ModuleError("framed decryption is not built yet");
+        return decrypt_framed_bytes(
+            operation, input, threads, name,
+            origin_ == Origin::phrase ? FramedKey::phrase : FramedKey::private_key);
     }
-    return pump_raw(operation, input, threads);
+    return pump_raw_bytes(operation, input, threads);
 }
 
 py::object KeySet::trace(const py::handle& block) {
@@ -194,6 +193,24 @@ void add_key_set(py::module_& module) {
              "UTF-8, or bytes): the same two always give the same keys. Only the first 254 "
              "bytes of the phrase count (a UserWarning says so); an empty phrase, or one "
              "holding a line end or a zero byte, raises tembris.Error.")
+        .def_static(
+            "from_public_key_file",
+            [](const py::handle& data, const std::string& name) {
+                return KeySet::from_key_file(data, KeySet::Origin::public_key_file, name);
+            },
+            py::arg("data"), py::arg("name") = "data",
+            "The key set of a public-key file's contents (bytes-like, not a path): it "
+            "encrypts and holds public_key_K only. A file that is not one raises "
+            "tembris.Error with the reason, naming the data by `name`.")
+        .def_static(
+            "from_private_key_file",
+            [](const py::handle& data, const std::string& name) {
+                return KeySet::from_key_file(data, KeySet::Origin::private_key_file, name);
+            },
+            py::arg("data"), py::arg("name") = "data",
+            "The key set of a private-key file's contents (bytes-like, not a path): it "
+            "encrypts and decrypts. A file that is not one raises tembris.Error with the "
+            "reason, naming the data by `name`.")
         .def_property_readonly("groups", &KeySet::groups, "groups of 24 bits in a block")
         .def_property_readonly("block_bits", &KeySet::block_bits, "bits in a block: 24 * groups")
         .def_property_readonly("block_bytes", &KeySet::block_bytes, "bytes in a block: 3 * groups")

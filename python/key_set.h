@@ -26,6 +26,10 @@ class KeySet {
     // under the GIL, never beside another.
     static std::unique_ptr<KeySet> from_phrase(const pybind11::handle& groups,
                                                const pybind11::handle& phrase);
+    // The key set a key file's bytes hold, or ModuleError with the reason, naming the data
+    // by `name`.
+    static std::unique_ptr<KeySet> from_key_file(const pybind11::handle& data, Origin origin,
+                                                 const std::string& name);
 
     int groups() const;
     int block_bits() const { return C_->unpadded_length; }

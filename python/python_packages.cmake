@@ -1,6 +1,12 @@
 # The Python module's packages, looked up before the layers are added: when they are there,
 # every layer is compiled position-independent so that the module can take it in.
-option(TEMBRIS_BUILD_PYTHON "Build the Python module tembris" ON)
+# The fuzz and ThreadSanitizer builds leave it out: neither runs the interpreter.
+if(TEMBRIS_FUZZ OR TEMBRIS_THREAD_SANITIZER)
+  set(tembris_python_default OFF)
+else()
+  set(tembris_python_default ON)
+endif()
+option(TEMBRIS_BUILD_PYTHON "Build the Python module tembris" ${tembris_python_default})
 set(TEMBRIS_PYTHON_FOUND FALSE)
 if(TEMBRIS_BUILD_PYTHON)
   # Debian's interpreter by its path, so that another python3 first on PATH is not the one

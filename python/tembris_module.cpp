@@ -2,6 +2,7 @@
 // attack for notebooks, over the same layers as the other front ends.
 #include <pybind11/pybind11.h>
 
+#include "python/attack.h"
 #include "python/key_set.h"
 #include "python/module_error.h"
 #include "python/traces.h"
@@ -15,4 +16,5 @@ PYBIND11_MODULE(tembris, module) {
     tembris::add_module_error(module);
     tembris::add_traces(module);
     tembris::add_key_set(module);
+    tembris::add_attack(module);
 }

@@ -1,0 +1,111 @@
+// The attack for Python, over cryptanalysis/ and the one block pump.
+#include "python/attack.h"
+
+#include "blockio/byte_packing.h"
+#include "cipher/group_count.h"
+#include "cryptanalysis/attack_refusal.h"
+#include "cryptanalysis/attack_view.h"
+#include "cryptanalysis/table_attack.h"
+#include "keystore/key_file_bytes.h"
+#include "python/arguments.h"
+#include "python/block_pumps.h"
+#include "python/byte_buffers.h"
+#include "python/matrix_arrays.h"
+#include "python/module_error.h"
+#include "python/traces.h"
+
+namespace py = pybind11;
+
+namespace tembris {
+
+Attack::Attack(std::unique_ptr<Crypto> C, PeelingChain chain)
+    : C_(std::move(C)), chain_(std::move(chain)) {}
+
+std::unique_ptr<Attack> Attack::of_public_key_file(const py::handle& data,
+                                                   const std::string& name) {
+    const HeldBytes bytes(data);
+    KeySetReading reading = key_set_from_key_file(bytes.bytes(), KeyFileKind::public_key, name);
+    if (!reading.ok()) {
+        throw ModuleError(reading.text);
+    }
+    std::optional<PeelingChain> chain = PeelingChain::find(*reading.key_set->public_key_K);
+    if (!chain || !FastAttack::supports(*chain)) {
+        throw ModuleError(name + " " + std::string(attack_structure_refusal));
+    }
+    return std::unique_ptr<Attack>(new Attack(std::move(reading.key_set), std::move(*chain)));
+}
+
+int Attack::groups() const { return C_->unpadded_length / bits_per_group; }
+
+py::object Attack::view() const { return matrix_array(*attack_view(chain_)); }
+
+py::list Attack::order() const {
+    py::list groups;
+    for (int16_t s = 0; s < chain_.groups(); ++s) {
+        groups.append(chain_.peeled_group(s));
+    }
+    return groups;
+}
+
+const FastAttack& Attack::tables() {
+    if (!tables_) {
+        tables_ = std::make_unique<const FastAttack>(chain_);
+    }
+    return *tables_;
+}
+
+py::bytes Attack::decrypt(const py::handle& data, bool framed, const py::handle& jobs,
+                          const std::string& name) {
+    const int threads = jobs_argument(jobs);
+    const HeldBytes input(data);
+    const TableAttack operation(tables());
+    if (framed) {
+        return decrypt_framed_bytes(operation, input, threads, name, FramedKey::public_key);
+    }
+    return pump_raw_bytes(operation, input, threads);
+}
+
+py::object Attack::trace(const py::handle& ciphertext_block) const {
+    const HeldBytes given(ciphertext_block);
+    if (given.bytes().size() != static_cast<size_t>(block_bytes())) {
+        throw ModuleError("ciphertext_block: a block of this key is " +
+                          std::to_string(block_bytes()) + " bytes, not " +
+                          std::to_string(given.bytes().size()));
+    }
+    BitMatrix encrypted(1, C_->unpadded_length);
+    bytes_to_vector(given.bytes().data(), given.bytes().size(), encrypted);
+    return py::cast(attack_trace_record(trace_attack(chain_, encrypted)));
+}
+
+void add_attack(py::module_& module) {
+    py::class_<Attack>(module, "Attack",
+                       "The attack on one public key: its row groups in peeling order, found "
+                       "from public_key_K alone, and ciphertext decrypted without the private "
+                       "key.")
+        .def_property_readonly("groups", &Attack::groups, "groups of 24 bits in a block")
+        .def_property_readonly("block_bytes", &Attack::block_bytes, "bytes in a block")
+        .def_property_readonly("view", &Attack::view,
+                               "attack_view_of_public_key_K: the key's differences in the "
+                               "attack's coordinates, a staircase, as a read-only array")
+        .def_property_readonly("order", &Attack::order, "the row groups in the order they peel")
+        .def("decrypt", &Attack::decrypt, py::arg("data"), py::kw_only(), py::arg("framed") = true,
+             py::arg("jobs") = py::none(), py::arg("name") = "data",
+             "The bytes `tembris attack` writes for `data`, a ciphertext made with this public "
+             "key: framed, or raw blocks when framed=False (as --raw). The GIL is released "
+             "while the blocks are recovered.")
+        .def("trace", &Attack::trace, py::arg("ciphertext_block"),
+             "One ciphertext block (block_bytes bytes) recovered step by step.")
+        .def("__repr__", [](const Attack& a) {
+            return "<tembris.Attack on a public key of " + std::to_string(a.groups()) + " groups>";
+        });
+    module.def(
+        "attack",
+        [](const py::handle& public_key_file, const std::string& name) {
+            return Attack::of_public_key_file(public_key_file, name);
+        },
+        py::arg("public_key_file"), py::arg("name") = "data",
+        "The attack on a public-key file's contents (bytes-like), or tembris.Error when the "
+        "file is no public key or the key lacks the structure the attack needs.");
+}
+
+}  // namespace tembris

@@ -1,0 +1,181 @@
+"""The module's refusals: tembris.Error (a ValueError) with the command line's reasons, named
+as the module names its arguments and data."""
+import os
+import warnings
+
+import pytest
+
+import tembris
+from conftest import run_program, vector
+
+
+def error_text(call):
+    with pytest.raises(tembris.Error) as raised:
+        call()
+    return str(raised.value)
+
+
+def test_error_is_a_value_error():
+    assert issubclass(tembris.Error, ValueError)
+    assert tembris.Error.__doc__
+
+
+@pytest.mark.parametrize("groups,text", [
+    (0, "groups: Value 0 not in range 1 to 5"),
+    (6, "groups: Value 6 not in range 1 to 5"),
+    (-1, "groups: Value -1 not in range 1 to 5"),
+    (10**30, f"groups: Value {10**30} not in range 1 to 5"),
+])
+def test_a_count_outside_one_to_five_is_refused(groups, text):
+    assert error_text(lambda: tembris.KeySet(groups, "phrase")) == text
+
+
+def test_the_count_keeps_the_command_lines_wording():
+    done = run_program("keygen", "-g", "6", "--phrase-env", "TEMBRIS_TEST_PHRASE", "-o",
+                       os.devnull, phrase="phrase", check=False)
+    assert done.returncode == 2
+    cli = done.stderr.decode().strip()
+    module = error_text(lambda: tembris.KeySet(6, "phrase"))
+    assert cli.endswith(module.removeprefix("groups"))
+
+
+@pytest.mark.parametrize("phrase,text", [
+    ("", "the key phrase is empty"),
+    (b"", "the key phrase is empty"),
+    ("two\nlines", "the key phrase holds a line end"),
+    (b"ends in a line end\n", "the key phrase holds a line end"),
+    ("a\0b", "the key phrase holds a zero byte"),
+    (b"\0", "the key phrase holds a zero byte"),
+])
+def test_a_phrase_no_front_end_could_read_is_refused(phrase, text):
+    assert error_text(lambda: tembris.KeySet(1, phrase)) == text
+
+
+def test_arguments_of_the_wrong_type_are_type_errors():
+    with pytest.raises(TypeError):
+        tembris.KeySet("3", "phrase")
+    with pytest.raises(TypeError):
+        tembris.KeySet(3, 12345)
+    ks = tembris.KeySet(1, "phrase")
+    with pytest.raises(TypeError):
+        ks.encrypt("a str is no bytes")
+    with pytest.raises(TypeError):
+        tembris.KeySet.from_public_key_file("g1.pub")
+
+
+def test_only_the_first_254_bytes_count_with_a_warning():
+    base = "é" * 127  # 254 bytes of UTF-8
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        exact = tembris.KeySet(2, base)
+    with pytest.warns(UserWarning) as caught:
+        longer = tembris.KeySet(2, base + "and more")
+    assert [str(w.message) for w in caught] == ["only the first 254 bytes of the key phrase count"]
+    assert longer.public_key_file() == exact.public_key_file()
+    # A str is its UTF-8 bytes.
+    assert tembris.KeySet(2, base.encode()).public_key_file() == exact.public_key_file()
+
+
+def test_the_warning_is_the_command_lines():
+    done = run_program("keygen", "-g", "1", "--phrase-env", "TEMBRIS_TEST_PHRASE", "-o",
+                       "-", phrase="x" * 255)
+    with pytest.warns(UserWarning) as caught:
+        tembris.KeySet(1, "x" * 255)
+    assert done.stderr.decode() == f"tembris: warning: {caught[0].message}\n"
+
+
+@pytest.mark.parametrize("jobs", [0, 65, -3])
+def test_a_job_count_outside_one_to_64_is_refused(jobs):
+    ks = tembris.KeySet(1, "phrase")
+    text = f"jobs: Value {jobs} not in range 1 to 64"
+    assert error_text(lambda: ks.encrypt(b"abc", jobs=jobs)) == text
+    assert error_text(lambda: ks.decrypt(b"abc", framed=False, jobs=jobs)) == text
+
+
+def bad_key_files():
+    pub, priv = vector("g2.pub"), vector("g2.priv")
+    return {
+        "empty": b"",
+        "cut_header": pub[:5],
+        "cut_key": pub[:100],
+        "bytes_after": pub + b"\0",
+        "other_shape": b"\x05\x00" + pub[2:],
+        "private_as_public": priv,
+        "public_as_private": pub,
+        "cut_private": priv[:-1],
+    }
+
+
+@pytest.mark.parametrize("case", sorted(bad_key_files()))
+def test_bad_key_files_get_the_command_lines_reason(case, tmp_path):
+    data = bad_key_files()[case]
+    path = tmp_path / "alice.key"
+    path.write_bytes(data)
+    private = case.endswith("private")
+    if private:
+        reading = lambda name: tembris.KeySet.from_private_key_file(data, name=name)
+        command = ["decrypt", "--raw", "--private-key", str(path)]
+    else:
+        reading = lambda name: tembris.KeySet.from_public_key_file(data, name=name)
+        command = ["encrypt", "-k", str(path)]
+    done = run_program(*command, "-o", str(tmp_path / "out"), os.devnull, check=False)
+    assert done.returncode == 1
+    assert done.stderr.decode() == f"tembris: {error_text(lambda: reading(str(path)))}\n"
+    # Named "data" unless told otherwise.
+    assert error_text(lambda: reading("data")).startswith(
+        "data is not a private-key file: " if private else "data is not a public-key file: ")
+
+
+def test_the_issues_example_refusal():
+    text = error_text(lambda: tembris.KeySet.from_public_key_file(vector("g1.pub")[:-3]))
+    assert text == "data is not a public-key file: it ends inside a key"
+
+
+def test_a_public_key_does_not_decrypt_and_names_the_way_that_does():
+    public = tembris.KeySet.from_public_key_file(vector("g1.pub"))
+    expected = ("a key set from a public-key file holds no private key: decryption needs the "
+                "phrase or a private-key file, and tembris.attack decrypts with a public key")
+    assert error_text(lambda: public.decrypt(vector("g1.v2.tbr"))) == expected
+    assert error_text(lambda: public.decrypt(vector("g1.cipher"), framed=False)) == expected
+    assert error_text(lambda: public.private_key_file()) == expected
+    assert error_text(lambda: public.trace()) == expected
+    # It still encrypts, as the command line's -k does.
+    assert public.encrypt(vector("sample.plain"), framed=False) == vector("g1.cipher")
+
+
+def framed_cases():
+    framed = vector("g3.v2.tbr")
+    damaged = bytearray(framed)
+    damaged[40] ^= 1
+    return {
+        "damaged": bytes(damaged),
+        "cut": framed[:-1],
+        "not_framed": vector("g3.cipher"),
+        "other_count": vector("g2.v2.tbr"),
+        "other_key": tembris.KeySet(3, "another phrase").encrypt(vector("sample.plain")),
+        "header_only": framed[:16],
+    }
+
+
+@pytest.mark.parametrize("case", sorted(framed_cases()))
+def test_a_framed_file_that_does_not_decrypt_gets_the_command_lines_reason(case, tmp_path):
+    data = framed_cases()[case]
+    path = tmp_path / "letter.tbr"
+    path.write_bytes(data)
+    phrase = vector("g3.phrase").split(b"\n")[0].decode()
+    ks = tembris.KeySet(3, phrase)
+    done = run_program("decrypt", "-g", "3", "--phrase-env", "TEMBRIS_TEST_PHRASE", "-o",
+                       str(tmp_path / "out"), str(path), phrase=phrase, check=False)
+    assert done.returncode == 1
+    module = error_text(lambda: ks.decrypt(data, name=str(path)))
+    assert done.stderr.decode() == f"tembris: {module}\n"
+    assert str(path) not in error_text(lambda: ks.decrypt(data))
+
+
+def test_the_attack_refuses_a_key_without_its_structure():
+    pub = vector("g1.pub")
+    flat = pub[:8] + bytes(len(pub) - 8)  # the header of a key, and every bit zero
+    assert error_text(lambda: tembris.attack(flat, name="flat.pub")) == \
+        "flat.pub does not have the structure the attack needs"
+    assert error_text(lambda: tembris.attack(pub[:-1])) == \
+        "data is not a public-key file: it ends inside a key"
