@@ -157,7 +157,7 @@ def framed_cases():
     }
 
 
-@pytest.mark.parametrize("case", sorted(framed_cases()))
+@pytest.mark.parametrize("case", ["cut", "damaged", "header_only", "not_framed", "other_count", "other_key"])
 def test_a_framed_file_that_does_not_decrypt_gets_the_command_lines_reason(case, tmp_path):
     data = framed_cases()[case]
     path = tmp_path / "letter.tbr"

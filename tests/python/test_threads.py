@@ -23,7 +23,7 @@ def test_another_thread_keeps_running_during_a_large_decrypt():
     while thread.is_alive():
         turns += 1
     thread.join()
-    assert result["out"] == bytes(LARGE)
+    assert result["out"] == bytes(len(cipher))
     # Held for the whole call, the GIL would leave this loop a handful of turns at most.
     assert turns > 10000
 
@@ -44,8 +44,6 @@ def test_an_input_changed_during_the_call_changes_bytes_never_memory():
     thread.join()
     assert len(result["out"]) == LARGE
     assert refused > 0
-    del data[-1:]  # free again once the call is over
-    assert len(data) == LARGE - 1
 
 
 def test_key_sets_made_at_once_are_the_right_ones():

@@ -42,7 +42,8 @@ def report_steps(page):
     steps = []
     for row in re.findall(r'<tr data-step="[^>]*>', page):
         fields = dict(re.findall(r'data-([a-z-]+)="([^"]*)"', row))
-        steps.append(fields)
+        if "slots" in fields:  # the peeling table's rows, not the attack's
+            steps.append(fields)
     return steps
 
 
