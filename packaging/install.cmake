@@ -1,6 +1,8 @@
 # What `cmake --install` puts under the prefix: the two programs, their manual pages, the
 # bash completion and the documentation, laid out as a Debian package wants them.
 include(GNUInstallDirs)
+# The command-line package's files; the Python module's rules name their own component.
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME tembris)
 
 install(TARGETS tembris tembris-diag RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
