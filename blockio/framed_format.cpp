@@ -47,6 +47,11 @@ HeaderFields parse_header(const uint8_t* bytes, size_t count) {
     return fields;
 }
 
+uint64_t framed_file_bytes(uint64_t length, size_t block_bytes) {
+    return framed_header_bytes + length + completion_bytes(length, block_bytes) +
+           framed_trailer_bytes;
+}
+
 size_t completion_bytes(uint64_t length, size_t block_bytes) {
     const uint64_t used = (length + framed_trailer_bytes) % block_bytes;
     return used == 0 ? 0 : static_cast<size_t>(block_bytes - used);

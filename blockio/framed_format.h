@@ -44,6 +44,10 @@ HeaderFields parse_header(const uint8_t* bytes, size_t count);
 // body is a whole number of blocks.
 size_t completion_bytes(uint64_t length, size_t block_bytes);
 
+// The length of the framed file of a plaintext of `length` bytes: header, body, completion
+// and trailer.
+uint64_t framed_file_bytes(uint64_t length, size_t block_bytes);
+
 // The plaintext length (8 bytes, low byte first), its CRC-32 (4 bytes, low byte first)
 // and the end mark: "TEND" in version 2, four zero bytes in version 1.
 FramedTrailer build_trailer(uint64_t length, uint32_t crc, uint8_t version = framed_format_version);

@@ -1,6 +1,12 @@
 // The module's pumps from memory to bytes.
 #include "python/block_pumps.h"
 
+#include "blockio/framed_decoder.h"
+#include "blockio/framed_encoder.h"
+#include "blockio/framed_format.h"
+#include "blockio/framed_refusals.h"
+#include "blockio/memory_bytes.h"
+#include "python/framed_crc.h"
 #include "python/module_error.h"
 
 namespace tembris {
@@ -11,12 +17,21 @@ size_t whole_blocks(size_t bytes, size_t block_bytes) {
     return (bytes + block_bytes - 1) / block_bytes * block_bytes;
 }
 
+// The refusal with the data's name, and the module's hint where the command line has one.
+std::string refusal_message(const FramedVerdict& verdict, const std::string& name) {
+    std::string message = framed_refusal_text(verdict, name, "this tembris module");
+    if (verdict.refusal == FramedRefusal::not_framed) {
+        message += " (framed=False reads raw ciphertext, the dialogue's)";
+    }
+    return message;
+}
+
 }  // namespace
 
 pybind11::bytes pump_raw_bytes(const BlockOperation& operation, const HeldBytes& data, int jobs) {
     return bytes_without_gil(whole_blocks(data.bytes().size(), operation.block_bytes()),
                              [&](ByteSink& sink) {
-                                 MemorySource source(data.bytes());
+                                 MemorySource source(data.bytes().data(), data.bytes().size());
                                  PumpHook hook;
                                  PumpOptions options;
                                  options.jobs = jobs;
@@ -26,19 +41,41 @@ pybind11::bytes pump_raw_bytes(const BlockOperation& operation, const HeldBytes&
 
 pybind11::bytes encrypt_framed_bytes(const BlockOperation& encryption, const HeldBytes& data,
                                      int jobs) {
-    (void)encryption;
-    (void)data;
-    (void)jobs;
-    throw ModuleError("framed encryption is not built yet");
+    const uint64_t size = framed_file_bytes(data.bytes().size(), encryption.block_bytes());
+    return bytes_without_gil(static_cast<size_t>(size), [&](ByteSink& sink) {
+        MemorySource source(data.bytes().data(), data.bytes().size());
+        FramedEncoding encoding;
+        encoding.operation = &encryption;
+        encoding.crc = module_crc32();
+        encoding.pump.jobs = jobs;
+        encode_framed(source, sink, encoding);
+    });
 }
 
 pybind11::bytes decrypt_framed_bytes(const BlockOperation& decryption, const HeldBytes& data,
-                                     int jobs, const std::string& name, FramedKey key) {
-    (void)decryption;
-    (void)data;
-    (void)jobs;
-    (void)key;
-    throw ModuleError(name + ": framed decryption is not built yet");
+                                     int jobs, int key_groups, const std::string& name,
+                                     FramedKey key) {
+    FramedVerdict verdict;
+    // The plaintext is never longer than the file.
+    pybind11::bytes plain = bytes_without_gil(data.bytes().size(), [&](ByteSink& sink) {
+        MemorySource source(data.bytes().data(), data.bytes().size());
+        const FramedVerdict header = read_framed_header(source);
+        verdict = header.accepted() ? check_header_groups(header, key_groups) : header;
+        if (!verdict.accepted()) {
+            return;
+        }
+        FramedDecoding decoding;
+        decoding.operation = &decryption;
+        decoding.mismatch = key == FramedKey::public_key ? FramedRefusal::not_made_with_public_key
+                                                         : FramedRefusal::does_not_decrypt;
+        decoding.crc = module_crc32();
+        decoding.pump.jobs = jobs;
+        verdict = decode_framed_body(source, sink, verdict, decoding);
+    });
+    if (!verdict.accepted()) {
+        throw ModuleError(refusal_message(verdict, name));
+    }
+    return plain;
 }
 
 }  // namespace tembris

@@ -1,5 +1,5 @@
 // Bytes in memory through a block operation into a new bytes object, on the one block pump
-// with the GIL released: raw blocks, or the framed form.
+// with the GIL released: raw blocks, or the framed stream's encoder and decoder.
 #pragma once
 
 #include <pybind11/pybind11.h>
@@ -14,15 +14,17 @@ namespace tembris {
 // The raw blocks of `data` through `operation`, a short last block completed with zeros.
 pybind11::bytes pump_raw_bytes(const BlockOperation& operation, const HeldBytes& data, int jobs);
 
-// What decrypts a framed file: the hint of a wrong key differs.
-enum class FramedKey { phrase, private_key, public_key };
-
-// The framed form of `data` under the encryption.
+// The framed file of `data` under the encryption.
 pybind11::bytes encrypt_framed_bytes(const BlockOperation& encryption, const HeldBytes& data,
                                      int jobs);
 
-// The plaintext of the framed `data`, or ModuleError with the reason naming it `name`.
+// What undoes the encryption of a framed file: a wrong key is named as what it is.
+enum class FramedKey { private_key, public_key };
+
+// The plaintext of the framed `data` under a key of `key_groups` groups, or ModuleError
+// with the reason, naming the data `name`.
 pybind11::bytes decrypt_framed_bytes(const BlockOperation& decryption, const HeldBytes& data,
-                                     int jobs, const std::string& name, FramedKey key);
+                                     int jobs, int key_groups, const std::string& name,
+                                     FramedKey key);
 
 }  // namespace tembris

@@ -15,16 +15,7 @@ HeldBytes::HeldBytes(const pybind11::handle& object) {
 
 HeldBytes::~HeldBytes() { PyBuffer_Release(&view_); }
 
-size_t MemorySource::read(uint8_t* bytes, size_t count) {
-    const size_t n = std::min(count, bytes_.size() - position_);
-    if (n > 0) {
-        std::memcpy(bytes, bytes_.data() + position_, n);
-    }
-    position_ += n;
-    return n;
-}
-
-void MemorySink::write(const uint8_t* bytes, size_t count) {
+void PresizedSink::write(const uint8_t* bytes, size_t count) {
     if (count > capacity_ - written_) {
         throw std::logic_error("the output outgrew the size foreseen for it");
     }
@@ -44,7 +35,7 @@ pybind11::bytes bytes_without_gil(size_t capacity, const std::function<void(Byte
         pybind11::bytes guard = pybind11::reinterpret_steal<pybind11::bytes>(made);
         {
             pybind11::gil_scoped_release unlocked;
-            MemorySink sink(reinterpret_cast<uint8_t*>(PyBytes_AS_STRING(made)), capacity);
+            PresizedSink sink(reinterpret_cast<uint8_t*>(PyBytes_AS_STRING(made)), capacity);
             work(sink);
             written = sink.written();
         }

@@ -30,21 +30,10 @@ class HeldBytes {
     Py_buffer view_{};
 };
 
-// The pump's input from memory.
-class MemorySource : public ByteSource {
-  public:
-    explicit MemorySource(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-    size_t read(uint8_t* bytes, size_t count) override;
-
-  private:
-    std::span<const uint8_t> bytes_;
-    size_t position_ = 0;
-};
-
 // The pump's output into memory of a size known in advance; more is a logic error.
-class MemorySink : public ByteSink {
+class PresizedSink : public ByteSink {
   public:
-    MemorySink(uint8_t* bytes, size_t capacity) : bytes_(bytes), capacity_(capacity) {}
+    PresizedSink(uint8_t* bytes, size_t capacity) : bytes_(bytes), capacity_(capacity) {}
     void write(const uint8_t* bytes, size_t count) override;
     size_t written() const { return written_; }
 

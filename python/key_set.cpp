@@ -155,9 +155,8 @@ py::bytes KeySet::decrypt(const py::handle& data, bool framed, const py::handle&
     const HeldBytes input(data);
     const TableDecryption operation(decryptor());
     if (framed) {
-        return decrypt_framed_bytes(
-            operation, input, threads, name,
-            origin_ == Origin::phrase ? FramedKey::phrase : FramedKey::private_key);
+        return decrypt_framed_bytes(operation, input, threads, groups(), name,
+                                    FramedKey::private_key);
     }
     return pump_raw_bytes(operation, input, threads);
 }

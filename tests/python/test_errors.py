@@ -1,6 +1,7 @@
 """The module's refusals: tembris.Error (a ValueError) with the command line's reasons, named
 as the module names its arguments and data."""
 import os
+import re
 import warnings
 
 import pytest
@@ -168,8 +169,17 @@ def test_a_framed_file_that_does_not_decrypt_gets_the_command_lines_reason(case,
                        str(tmp_path / "out"), str(path), phrase=phrase, check=False)
     assert done.returncode == 1
     module = error_text(lambda: ks.decrypt(data, name=str(path)))
-    assert done.stderr.decode() == f"tembris: {module}\n"
+    # The same reason; each front end adds its own hint in parentheses.
+    assert without_hint(done.stderr.decode()) == f"tembris: {without_hint(module)}\n"
     assert str(path) not in error_text(lambda: ks.decrypt(data))
+    if case == "not_framed":
+        assert module.endswith(" (framed=False reads raw ciphertext, the dialogue's)")
+    if case == "other_key":
+        assert module == f"{path} does not decrypt under this key"
+
+
+def without_hint(text):
+    return re.sub(r" \([^()]*\)(\n?)$", r"\1", text)
 
 
 def test_the_attack_refuses_a_key_without_its_structure():
