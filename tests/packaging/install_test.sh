@@ -64,4 +64,20 @@ fi
 bash -c 'source "$1" && complete -p tembris && complete -p tembris-diag' _ \
   "$prefix/share/bash-completion/completions/tembris" >/dev/null ||
   fail "the installed completion does not register both programs"
-echo "install_test: $prefix holds the programs, pages, completion and docs, and they run"
+
+# The Python module, when this build made it: imported from the prefix alone, by the
+# interpreter it was built for, it makes the known-answer public key.
+if compgen -G "$build/python/tembris*.so" >/dev/null; then
+  python=$(sed -n 's/^Python3_EXECUTABLE:FILEPATH=//p' "$build/CMakeCache.txt")
+  site=$prefix/lib/python3/dist-packages
+  compgen -G "$site/tembris*.so" >/dev/null || fail "the Python module is not installed in $site"
+  [ -f "$site/tembris.pyi" ] || fail "the module's stub is not installed"
+  (cd "$work" && env -u PYTHONPATH PYTHONPATH="$site" PYTHONDONTWRITEBYTECODE=1 "$python" -c '
+import sys, tembris
+assert tembris.__file__.startswith(sys.argv[1]), tembris.__file__
+phrase = open(sys.argv[2] + "/g1.phrase", "rb").read().split(b"\n")[0]
+key = open(sys.argv[2] + "/g1.pub", "rb").read()
+assert tembris.KeySet(1, phrase).public_key_file() == key
+' "$site" "$vectors") || fail "the installed module does not import from $site or makes another key"
+fi
+echo "install_test: $prefix holds the programs, pages, completion, docs and module, and they run"

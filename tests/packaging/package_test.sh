@@ -33,4 +33,26 @@ fi
 "$lintian" --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
   { cat "$work/lintian.log" >&2; fail "lintian refuses the package"; }
 grep -E '^[EW]: ' "$work/lintian.log" && fail "lintian reports errors or warnings"
+
+# With the Python module, a second package carries it, and only it depends on Python.
+python_deb=$(ls "$work"/python3-tembris_*.deb 2>/dev/null || true)
+if [ -n "$python_deb" ]; then
+  dpkg-deb -f "$deb" Depends | grep -q python && fail "the tembris package depends on Python"
+  dpkg-deb -c "$deb" | grep -q dist-packages && fail "the tembris package holds the module"
+  depends=$(dpkg-deb -f "$python_deb" Depends)
+  for need in 'python3 (>=' 'python3 (<<' 'python3-numpy' 'libc6'; do
+    case "$depends" in *"$need"*) ;; *) fail "python3-tembris does not depend on $need: $depends" ;; esac
+  done
+  dpkg-deb -c "$python_deb" | awk '{print $6}' >"$work/python-contents"
+  grep -qE '^./usr/lib/python3/dist-packages/tembris[.]cpython-[0-9]+-.*[.]so$' "$work/python-contents" ||
+    fail "python3-tembris holds no module in /usr/lib/python3/dist-packages"
+  for file in ./usr/lib/python3/dist-packages/tembris.pyi ./usr/share/doc/python3-tembris/copyright \
+    ./usr/share/doc/python3-tembris/changelog.gz; do
+    grep -qx "$file" "$work/python-contents" || fail "python3-tembris holds no $file"
+  done
+  "$lintian" --fail-on error,warning "$python_deb" >"$work/lintian-python.log" 2>&1 ||
+    { cat "$work/lintian-python.log" >&2; fail "lintian refuses python3-tembris"; }
+  grep -E '^[EW]: ' "$work/lintian-python.log" && fail "lintian reports errors or warnings on python3-tembris"
+  echo "package_test: $(basename "$python_deb") is lintian-clean and depends on $depends"
+fi
 echo "package_test: $(basename "$deb") is lintian-clean, its pages compressed, bash-completion recommended"
