@@ -58,6 +58,12 @@ configure no_libraries "$gtest_message
 $bench_message" none -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
 configure build_testing_off "" none -DBUILD_TESTING=OFF -DTEMBRIS_BUILD_BENCH=OFF
 configure tests_off "" none -DTEMBRIS_BUILD_TESTS=OFF -DTEMBRIS_BUILD_BENCH=OFF
+python_message="pybind11, the Python headers or numpy not found (Debian packages pybind11-dev,\
+ python3-dev, python3-numpy): the Python module is left out; -DTEMBRIS_BUILD_PYTHON=OFF leaves\
+ it out without this message."
+configure no_pybind11 "$python_message" some -DTEMBRIS_BUILD_BENCH=OFF \
+  -DCMAKE_DISABLE_FIND_PACKAGE_pybind11=ON
+configure python_off "" some -DTEMBRIS_BUILD_BENCH=OFF -DTEMBRIS_BUILD_PYTHON=OFF
 # The control: with GoogleTest there, the same checks see the tests.
 configure with_gtest "" some -DTEMBRIS_BUILD_BENCH=OFF
 
