@@ -35,7 +35,7 @@ std::unique_ptr<Attack> Attack::of_public_key_file(const py::handle& data,
     return std::unique_ptr<Attack>(new Attack(std::move(reading.key_set), std::move(*chain)));
 }
 
-int Attack::groups() const { return C_->unpadded_length / bits_per_group; }
+int Attack::groups() const { return groups_of_block_length(C_->unpadded_length); }
 
 py::object Attack::view() const { return matrix_array(*attack_view(chain_)); }
 

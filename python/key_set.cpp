@@ -93,7 +93,7 @@ std::unique_ptr<KeySet> KeySet::from_key_file(const py::handle& data, Origin ori
     return std::make_unique<KeySet>(std::move(reading.key_set), origin);
 }
 
-int KeySet::groups() const { return C_->unpadded_length / bits_per_group; }
+int KeySet::groups() const { return groups_of_block_length(C_->unpadded_length); }
 
 py::object KeySet::matrix(const std::string& name) const {
     const KeySetMatrix* entry = key_set_matrix(name);
