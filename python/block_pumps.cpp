@@ -26,23 +26,44 @@ std::string refusal_message(const FramedVerdict& verdict, const std::string& nam
     return message;
 }
 
+// Raw blocks stand in the result where they stood in the input: each buffer goes to its
+// place on the thread that transformed it, so that the copies into the result, and the
+// first touches of its pages, run on every job at once rather than one after another.
+class PlacingHook : public PumpHook {
+  public:
+    explicit PlacingHook(PresizedSink& sink) : sink_(sink) {}
+    void after(PumpedBuffer& buffer) override {
+        sink_.place(static_cast<size_t>(buffer.offset), buffer.output, buffer.count);
+    }
+    void write(const PumpedBuffer& buffer, ByteSink& sink) override {
+        (void)sink;
+        if (buffer.closing) {
+            sink_.place(static_cast<size_t>(buffer.offset), buffer.output, buffer.count);
+        }
+    }
+
+  private:
+    PresizedSink& sink_;
+};
+
 }  // namespace
 
 pybind11::bytes pump_raw_bytes(const BlockOperation& operation, const HeldBytes& data, int jobs) {
-    return bytes_without_gil(whole_blocks(data.bytes().size(), operation.block_bytes()),
-                             [&](ByteSink& sink) {
-                                 MemorySource source(data.bytes().data(), data.bytes().size());
-                                 PumpHook hook;
-                                 PumpOptions options;
-                                 options.jobs = jobs;
-                                 pump_blocks(source, operation, sink, hook, options);
-                             });
+    const size_t size = whole_blocks(data.bytes().size(), operation.block_bytes());
+    return bytes_without_gil(size, [&](PresizedSink& sink) {
+        MemorySource source(data.bytes().data(), data.bytes().size());
+        PlacingHook hook(sink);
+        PumpOptions options;
+        options.jobs = jobs;
+        pump_blocks(source, operation, sink, hook, options);
+        sink.set_written(size);
+    });
 }
 
 pybind11::bytes encrypt_framed_bytes(const BlockOperation& encryption, const HeldBytes& data,
                                      int jobs) {
     const uint64_t size = framed_file_bytes(data.bytes().size(), encryption.block_bytes());
-    return bytes_without_gil(static_cast<size_t>(size), [&](ByteSink& sink) {
+    return bytes_without_gil(static_cast<size_t>(size), [&](PresizedSink& sink) {
         MemorySource source(data.bytes().data(), data.bytes().size());
         FramedEncoding encoding;
         encoding.operation = &encryption;
@@ -57,7 +78,7 @@ pybind11::bytes decrypt_framed_bytes(const BlockOperation& decryption, const Hel
                                      FramedKey key) {
     FramedVerdict verdict;
     // The plaintext is never longer than the file.
-    pybind11::bytes plain = bytes_without_gil(data.bytes().size(), [&](ByteSink& sink) {
+    pybind11::bytes plain = bytes_without_gil(data.bytes().size(), [&](PresizedSink& sink) {
         MemorySource source(data.bytes().data(), data.bytes().size());
         const FramedVerdict header = read_framed_header(source);
         verdict = header.accepted() ? check_header_groups(header, key_groups) : header;

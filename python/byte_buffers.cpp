@@ -1,7 +1,8 @@
 // Bytes-like arguments and bytes results.
 #include "python/byte_buffers.h"
 
-#include <algorithm>
+#include <sys/mman.h>
+
 #include <cstring>
 #include <stdexcept>
 
@@ -25,11 +26,37 @@ void PresizedSink::write(const uint8_t* bytes, size_t count) {
     written_ += count;
 }
 
-pybind11::bytes bytes_without_gil(size_t capacity, const std::function<void(ByteSink&)>& work) {
+void PresizedSink::place(size_t offset, const uint8_t* bytes, size_t count) {
+    if (offset > capacity_ || count > capacity_ - offset) {
+        throw std::logic_error("the output outgrew the size foreseen for it");
+    }
+    if (count > 0) {
+        std::memcpy(bytes_ + offset, bytes, count);
+    }
+}
+
+namespace {
+
+// A large result is written once, from end to end: on pages of 2 MiB it takes a fault of
+// the system for every 2 MiB instead of every 4 KiB. Only the whole large pages inside it.
+void ask_for_large_pages(char* bytes, size_t count) {
+    constexpr uintptr_t large_page = uintptr_t{1} << 21;
+    const auto start = reinterpret_cast<uintptr_t>(bytes);
+    const uintptr_t first = (start + large_page - 1) & ~(large_page - 1);
+    const uintptr_t end = (start + count) & ~(large_page - 1);
+    if (end > first) {
+        ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+    }
+}
+
+}  // namespace
+
+pybind11::bytes bytes_without_gil(size_t capacity, const std::function<void(PresizedSink&)>& work) {
     PyObject* made = PyBytes_FromStringAndSize(nullptr, static_cast<Py_ssize_t>(capacity));
     if (made == nullptr) {
         throw pybind11::error_already_set();
     }
+    ask_for_large_pages(PyBytes_AS_STRING(made), capacity);
     size_t written = 0;
     {
         pybind11::bytes guard = pybind11::reinterpret_steal<pybind11::bytes>(made);

@@ -35,6 +35,10 @@ class PresizedSink : public ByteSink {
   public:
     PresizedSink(uint8_t* bytes, size_t capacity) : bytes_(bytes), capacity_(capacity) {}
     void write(const uint8_t* bytes, size_t count) override;
+    // Bytes put at their place by whoever made them, on any thread (disjoint ranges only);
+    // the caller says how many are written once all are.
+    void place(size_t offset, const uint8_t* bytes, size_t count);
+    void set_written(size_t count) { written_ = count; }
     size_t written() const { return written_; }
 
   private:
@@ -45,6 +49,6 @@ class PresizedSink : public ByteSink {
 
 // A bytes object of at most `capacity` bytes, filled by `work` into the sink with the GIL
 // released and cut to what it wrote. What `work` throws is thrown on once the GIL is back.
-pybind11::bytes bytes_without_gil(size_t capacity, const std::function<void(ByteSink&)>& work);
+pybind11::bytes bytes_without_gil(size_t capacity, const std::function<void(PresizedSink&)>& work);
 
 }  // namespace tembris
