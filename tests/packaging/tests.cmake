@@ -34,3 +34,9 @@ if(TEMBRIS_LINTIAN AND TEMBRIS_DPKG_DEB AND NOT CMAKE_CROSSCOMPILING)
            COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/package_test.sh ${CMAKE_CPACK_COMMAND}
                    ${PROJECT_BINARY_DIR} ${TEMBRIS_LINTIAN})
 endif()
+
+# Both install the build, which compresses the manual pages and the changelog into the same
+# folder of the build: one at a time.
+if(TEST package_test)
+  set_tests_properties(install_test package_test PROPERTIES RESOURCE_LOCK tembris_install_step)
+endif()
