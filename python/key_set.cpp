@@ -30,18 +30,22 @@ namespace tembris {
 namespace {
 
 // The matrices each origin fills: every key from a phrase, the public key alone from a
-// public-key file, the four stored ones and the inner matrix recovered from a private-key
-// file.
-bool holds(KeySet::Origin origin, std::string_view name) {
+// public-key file; from a private-key file the matrices it stores and the inner matrix that
+// reading it recovers from key_T_with_noise.
+bool holds(KeySet::Origin origin, const KeyMatrix& matrix) {
     switch (origin) {
         case KeySet::Origin::phrase:
             return true;
         case KeySet::Origin::public_key_file:
-            return name == "public_key_K";
+            return matrix.member == &Crypto::public_key_K;
         case KeySet::Origin::private_key_file:
-            return name == "public_key_K" || name == "key_M_inverse" ||
-                   name == "key_T_with_noise" || name == "key_Jumble" || name == "A" ||
-                   name == "A_inverse" || name == "A_expanded";
+            for (BitMatrix* Crypto::*stored : private_key_file_members()) {
+                if (matrix.member == stored) {
+                    return true;
+                }
+            }
+            return matrix.member == &Crypto::A || matrix.member == &Crypto::A_inverse ||
+                   matrix.member == &Crypto::A_expanded;
     }
     return false;
 }
@@ -69,7 +73,7 @@ py::bytes written_bytes(const Crypto& C, Writer write) {
 
 KeySet::KeySet(std::unique_ptr<Crypto> C, Origin origin) : C_(std::move(C)), origin_(origin) {
     for (const KeyMatrix& k : key_matrices()) {
-        if (holds(origin_, k.name)) {
+        if (holds(origin_, k)) {
             names_.emplace_back(k.name);
         }
     }
