@@ -18,12 +18,15 @@ set(tembris_python_environment
     TEMBRIS_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data
     TEMBRIS_PROGRAM=${PROJECT_BINARY_DIR}/tembris
     TEMBRIS_SOURCE=${PROJECT_SOURCE_DIR})
-# Under AddressSanitizer the interpreter, which is not built with it, loads its runtime first;
-# the interpreter's own allocations that live until the end are no leaks of ours.
+# Under AddressSanitizer the interpreter, which is not built with it, loads its runtime first,
+# and the C++ library with it, so that the runtime finds the exceptions' throw it wraps; the
+# interpreter's own allocations that live until the end are no leaks of ours.
 if(TEMBRIS_SANITIZE)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
                   OUTPUT_VARIABLE tembris_libasan OUTPUT_STRIP_TRAILING_WHITESPACE)
-  list(APPEND tembris_python_environment LD_PRELOAD=${tembris_libasan}
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so
+                  OUTPUT_VARIABLE tembris_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+  list(APPEND tembris_python_environment "LD_PRELOAD=${tembris_libasan} ${tembris_libstdcxx}"
        ASAN_OPTIONS=detect_leaks=0)
 endif()
 
