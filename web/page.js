@@ -401,6 +401,8 @@ function makeKeys() {
     `${took}.${cut}`);
   $("key-status").dataset.keygenMs = elapsed.toFixed(3);
   $("key-set-pictures").innerHTML = asText(call("key_set"));
+  // The section's own heading is the task's.
+  $("key-set-pictures").querySelector("h2")?.remove();
   listPictures($("key-set-pictures"));
   $("key-set-empty").hidden = true;
   for (const e of document.querySelectorAll(".groups-value")) e.textContent = String(groups);
