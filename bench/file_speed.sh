@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
 # File speed: the program's E and D (and the command line's encrypt, decrypt and attack,
 # when the built program has them, at one job and at the default jobs, and under
-# taskset -c 0,1) against cat, a dd copy and openssl enc -aes-128-ctr, in one run.
+# taskset -c 0,1) against cat, a dd copy, openssl enc -aes-128-ctr and age, in one run;
+# and a 4 KiB file through encrypt -k and decrypt --private-key, at the default jobs, at
+# -j 1 and against age, where start-up is nearly all of the time.
 #
 #   bash bench/file_speed.sh                  # one 256 MiB file, 11 rounds
-#   ROUNDS=5 SIZE_MIB=64 bash bench/file_speed.sh
+#   ROUNDS=7 SIZE_MIB=64 SMALL_RUNS=20 bash bench/file_speed.sh
 #
 # Builds the program in Release in a folder of its own (build-speed, tests and benchmarks
-# off) and installs nothing: a tool that is missing is named and what needs it skipped.
+# off). age (Debian's age) is installed when missing and this runs as root with apt-get;
+# any other tool that is missing is named and what needs it skipped. The files live in a
+# folder of the build folder, on the repository's disk (not a tmpfs), so that output goes
+# to the disk of the input. At least 7 rounds; each row shows the median load average
+# (1 minute) of its own runs, and the run says whether it started quiet (under 2).
 # Every round runs each operation once, one after another on the same page-cached file,
 # so that a change in the machine's load falls on all of them alike. E and D are driven
 # through standard input as a user types them (count, phrase, command letter, file
@@ -20,7 +26,12 @@ set -euo pipefail
 root=${TEMBRIS_SOURCE:-$(cd "$(dirname "$0")/.." && pwd)}
 build=${TEMBRIS_SPEED_BUILD:-$root/build-speed}
 rounds=${ROUNDS:-11}
+if [ "$rounds" -lt 7 ]; then
+  echo "file_speed: $rounds rounds is too few for a median of paired rounds; running 7" >&2
+  rounds=7
+fi
 mib=${SIZE_MIB:-256}
+small_runs=${SMALL_RUNS:-20}
 phrase="file speed benchmark key"
 
 have() { command -v "$1" >/dev/null 2>&1; }
@@ -31,6 +42,13 @@ done
 have openssl || skipped+=("openssl (no AES-CTR baseline, no ratios)")
 have dd || skipped+=("dd (no copy baseline)")
 [ -x /usr/bin/time ] || skipped+=("/usr/bin/time (no peak memory)")
+if ! have age && [ "$(id -u)" = 0 ] && have apt-get; then
+  echo "file_speed: installing age (Debian's age) for its rows" >&2
+  DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends age >/dev/null 2>&1 ||
+    { apt-get update >/dev/null 2>&1 &&
+      DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends age >/dev/null 2>&1; } || true
+fi
+have age && have age-keygen || skipped+=("age (not installed and not installable here: no age rows)")
 for s in "${skipped[@]}"; do echo "file_speed: skipping $s" >&2; done
 
 echo "== building $build in Release (tests and benchmarks off)"
@@ -47,8 +65,11 @@ else
   echo "file_speed: skipping the command line (tembris encrypt --help does not succeed)" >&2
 fi
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/tembris-speed.XXXXXX")
+work=$(mktemp -d "${TEMBRIS_SPEED_WORK:-$build}/speed-files.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+if [ "$(stat -f -c %T "$work" 2>/dev/null)" = tmpfs ]; then
+  echo "file_speed: $work is on a tmpfs, not a disk: the times are memory's" >&2
+fi
 cd "$work"
 printf '%s' "$phrase" >phrase
 
@@ -90,26 +111,62 @@ fi
 ops="cat"
 have dd && ops+=" dd"
 have openssl && ops+=" openssl"
+aged=0
+if have age && have age-keygen; then
+  aged=1
+  age-keygen -o age.key 2>/dev/null
+  recipient=$(age-keygen -y age.key)
+  ops+=" age aged"
+fi
 ops+=" E5 D5 E1 D1"
 if [ "$cli" = 1 ]; then
-  # Raw at one job (the pump's loop without threads), raw and framed at the default jobs.
-  ops+=" cE5 cD5 cE1 cD1 rE5 rD5 rE1 rD1 fE5 fD5 fE1 fD1"
-  [ "$pair" = 1 ] && ops+=" pE5 pE5j1 pD5 pD5j1"
+  # Raw at one job (the pump's loop without threads), raw and framed at the default jobs,
+  # framed at one job beside raw at one job (the framed form's own cost: its CRC-32).
+  ops+=" cE5 cD5 cE1 cD1 rE5 rD5 rE1 rD1 fE5 fD5 fE1 fD1 f1E5"
+  [ "$pair" = 1 ] && ops+=" pcat pE5 pE5j1 pD5 pD5j1"
+  for g in 5 1; do
+    "$bin" keygen -g "$g" --phrase-file phrase -o "key$g.pub" --private-key-out "key$g.key"
+  done
+  # A small file: start-up, key files and tables against the whole of age's run.
+  head -c 4096 /dev/urandom >small
+  "$bin" encrypt -k key5.pub -o small.enc small
+  ops+=" sE sE1 sD sD1"
+  if [ "$aged" = 1 ]; then
+    age -r "$recipient" -o small.age small
+    ops+=" sage saged"
+  fi
 fi
 # The attack, from the public key alone, beside decrypt with the key set.
 attack=0
 if [ "$cli" = 1 ] && "$bin" attack --help </dev/null >/dev/null 2>&1; then
   attack=1
   ops+=" cA5 cA1"
-  for g in 5 1; do "$bin" keygen -g "$g" --phrase-file phrase -o "key$g.pub"; done
+  [ "$pair" = 1 ] && ops+=" pA5"
 fi
 jobs_default=$(nproc)
 [ "$jobs_default" -gt 8 ] && jobs_default=8
 
-declare -A times peaks ratios
+declare -A times peaks ratios loads
+
+# Seconds of one run of a small command, from the total of $small_runs runs in a row.
+timed_small() {
+  local start end i
+  start=$(date +%s%N)
+  for ((i = 0; i < small_runs; ++i)); do
+    "$@" </dev/null >/dev/null 2>run.err || { echo "file_speed: $* failed" >&2; cat run.err >&2; exit 1; }
+  done
+  end=$(date +%s%N)
+  : >peak_kib
+  awk -v s="$start" -v e="$end" -v n="$small_runs" 'BEGIN { printf "%.6f", (e - s) / 1e9 / n }'
+}
+load_now() { cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo 0; }
+# The reference each row is paired with, round by round, for its own targets.
+declare -A paired=([f1E5]=cE5 [pE5]=pcat [pD5]=pcat [pA5]=pcat [sE]=sE1 [sD]=sD1
+                   [sE1]=sage [sD1]=saged [age]=cat [aged]=cat)
 
 echo "== $mib MiB: making the file and running $rounds rounds"
 head -c "$((mib * 1048576))" /dev/urandom >plain
+[ "$aged" = 1 ] && age -r "$recipient" -o plain.age plain
 load_before=$(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)
 for ((r = 1; r <= rounds; ++r)); do
   declare -A this=()
@@ -124,6 +181,7 @@ for ((r = 1; r <= rounds; ++r)); do
     esac
     g=${op: -1}
     [[ $op == *j1 ]] && g=5
+    loads[$op]="${loads[$op]:-} $(load_now)"
     case $op in
       cat) t=$(timed /dev/null sh -c 'cat plain >out') ;;
       dd) t=$(timed /dev/null dd if=plain of=out bs=1M status=none) ;;
@@ -145,13 +203,24 @@ for ((r = 1; r <= rounds; ++r)); do
       pD5) t=$(timed /dev/null taskset -c 0,1 "$bin" decrypt -g 5 --phrase-file phrase -o out fcipher5) ;;
       pD5j1) t=$(timed /dev/null taskset -c 0,1 "$bin" decrypt -j 1 -g 5 --phrase-file phrase -o out fcipher5) ;;
       cA5 | cA1) t=$(timed /dev/null "$bin" attack --raw -k "key${op#cA}.pub" -o out "ccipher${op#cA}") ;;
+      age) t=$(timed /dev/null age -r "$recipient" -o out plain) ;;
+      aged) t=$(timed /dev/null age -d -i age.key -o out plain.age) ;;
+      f1E5) t=$(timed /dev/null "$bin" encrypt -g 5 -j 1 --phrase-file phrase -o out plain) ;;
+      pcat) t=$(timed /dev/null taskset -c 0,1 sh -c 'cat plain >out') ;;
+      pA5) t=$(timed /dev/null taskset -c 0,1 "$bin" attack -k key5.pub -o out fcipher5) ;;
+      sE) t=$(timed_small "$bin" encrypt -k key5.pub -o sout small) ;;
+      sE1) t=$(timed_small "$bin" encrypt -j 1 -k key5.pub -o sout small) ;;
+      sD) t=$(timed_small "$bin" decrypt --private-key key5.key -o sout small.enc) ;;
+      sD1) t=$(timed_small "$bin" decrypt -j 1 --private-key key5.key -o sout small.enc) ;;
+      sage) t=$(timed_small age -r "$recipient" -o sout small) ;;
+      saged) t=$(timed_small age -d -i age.key -o sout small.age) ;;
     esac
     this[$op]=$t
     times[$op]="${times[$op]:-} $t"
     peak_kib=$(cat peak_kib)
     [ -n "$peak_kib" ] && peaks[$op]=$(( ${peaks[$op]:-0} > peak_kib ? ${peaks[$op]:-0} : peak_kib ))
     case $op in
-      D5 | D1 | cD5 | cD1 | rD? | fD? | pD5 | pD5j1 | cA5 | cA1)
+      D5 | D1 | cD5 | cD1 | rD? | fD? | pD5 | pD5j1 | cA5 | cA1 | pA5 | aged)
         # Decryption gives back the file completed with zero bytes to a whole block.
         cmp -s -n "$((mib * 1048576))" plain out ||
           { echo "file_speed: $op did not give the file back" >&2; exit 1; } ;;
@@ -168,6 +237,10 @@ for ((r = 1; r <= rounds; ++r)); do
     if [ -n "${this[openssl]:-}" ]; then
       ratios[$op]="${ratios[$op]:-} $(awk -v a="${this[$op]}" -v b="${this[openssl]}" 'BEGIN { printf "%.6f", a / b }')"
     fi
+    ref=${paired[$op]:-}
+    if [ -n "$ref" ] && [ -n "${this[$ref]:-}" ]; then
+      ratios[$op/$ref]="${ratios[$op/$ref]:-} $(awk -v a="${this[$op]}" -v b="${this[$ref]}" 'BEGIN { printf "%.6f", a / b }')"
+    fi
     case $op in
       cE? | cD?) ratios[$op/dialogue]="${ratios[$op/dialogue]:-} $(awk -v a="${this[$op]}" -v b="${this[${op#c}]}" 'BEGIN { printf "%.6f", a / b }')" ;;
     esac
@@ -176,7 +249,7 @@ for ((r = 1; r <= rounds; ++r)); do
   printf '.'
 done
 echo
-rm -f plain out cipher5 cipher1 ccipher5 ccipher1 fcipher5 fcipher1 key5.pub key1.pub
+rm -f plain plain.age out cipher5 cipher1 ccipher5 ccipher1 fcipher5 fcipher1
 
 name_of() {
   case $1 in
@@ -191,22 +264,41 @@ name_of() {
     pE5) echo "taskset 0,1: encrypt -g 5" ;; pE5j1) echo "taskset 0,1: encrypt -g 5 -j 1" ;;
     pD5) echo "taskset 0,1: decrypt -g 5" ;; pD5j1) echo "taskset 0,1: decrypt -g 5 -j 1" ;;
     cA5) echo "attack --raw, 5 groups" ;; cA1) echo "attack --raw, 1 group" ;;
+    age) echo "age -r (encrypt)" ;; aged) echo "age -d (decrypt)" ;;
+    f1E5) echo "encrypt -g 5 -j 1 (framed)" ;;
+    pcat) echo "taskset 0,1: cat plain > out" ;; pA5) echo "taskset 0,1: attack (framed)" ;;
+    sE) echo "4 KiB: encrypt -k" ;; sE1) echo "4 KiB: encrypt -k -j 1" ;;
+    sD) echo "4 KiB: decrypt --private-key" ;; sD1) echo "4 KiB: decrypt --private-key -j 1" ;;
+    sage) echo "4 KiB: age -r" ;; saged) echo "4 KiB: age -d" ;;
   esac
 }
 
 echo
-echo "$(nproc) processors, default jobs $jobs_default; load average before: $load_before"
-echo "| $mib MiB file, $rounds rounds | median s | MB/s | time / cat | time / openssl | peak memory |"
-echo "|---|---|---|---|---|---|"
+quiet="not quiet (load average 2 or more)"
+awk -v l="${load_before%% *}" 'BEGIN { exit !(l < 2) }' && quiet="quiet (load average under 2)"
+echo "$(nproc) processors, default jobs $jobs_default; load average before: $load_before: $quiet"
+echo "| $mib MiB file, $rounds rounds | median s | MB/s | time / cat | time / openssl | peak memory | load |"
+echo "|---|---|---|---|---|---|---|"
 for op in $ops; do
+  case $op in s*) continue ;; esac
   m=$(median ${times[$op]})
   ratio=-
   [ -n "${ratios[$op]:-}" ] && ratio=$(median ${ratios[$op]})
   c=$(median ${ratios[$op/cat]})
-  awk -v mib="$mib" -v name="$(name_of "$op")" -v m="$m" -v c="$c" -v q="$ratio" -v p="${peaks[$op]:-}" 'BEGIN {
-    printf "| %s | %.3f | %.0f | %.2f | %s | %s |\n", name, m, mib * 1.048576 / m, c,
-           (q == "-" ? "-" : sprintf("%.2f", q)), (p == "" ? "-" : sprintf("%.1f MiB", p / 1024)) }'
+  awk -v mib="$mib" -v name="$(name_of "$op")" -v m="$m" -v c="$c" -v q="$ratio" -v p="${peaks[$op]:-}" -v l="$(median ${loads[$op]})" 'BEGIN {
+    printf "| %s | %.3f | %.0f | %.2f | %s | %s | %.1f |\n", name, m, mib * 1.048576 / m, c,
+           (q == "-" ? "-" : sprintf("%.2f", q)), (p == "" ? "-" : sprintf("%.1f MiB", p / 1024)), l }'
 done
+if [[ " $ops " == *" sE "* ]]; then
+  echo
+  echo "| 4 KiB file, $rounds rounds of $small_runs runs | median ms a run | load |"
+  echo "|---|---|---|"
+  for op in $ops; do
+    case $op in s*) ;; *) continue ;; esac
+    awk -v name="$(name_of "$op")" -v m="$(median ${times[$op]})" -v l="$(median ${loads[$op]})" 'BEGIN {
+      printf "| %s | %.2f | %.1f |\n", name, m * 1000, l }'
+  done
+fi
 
 echo
 echo "Targets:"
@@ -214,7 +306,7 @@ status=0
 verdict() {  # what value limit
   local v
   if awk -v a="$2" -v lim="$3" 'BEGIN { exit !(a <= lim) }'; then v=met; else v=MISSED; status=1; fi
-  awk -v what="$1" -v a="$2" -v lim="$3" -v v="$v" 'BEGIN { printf "  %-30s %.2f (at most %s)  %s\n", what, a, lim, v }'
+  awk -v what="$1" -v a="$2" -v lim="$3" -v v="$v" 'BEGIN { printf "  %-38s %.2f (at most %s)  %s\n", what, a, lim, v }'
 }
 if [ -n "${ratios[E5]:-}" ]; then
   verdict "E, 5 groups / openssl" "$(median ${ratios[E5]})" 0.5
@@ -238,21 +330,34 @@ if [ "$cli" = 1 ]; then
       verdict "attack, $g groups / decrypt --raw" "$(median ${ratios[cA$g/decrypt]})" 1.25
     done
   fi
+  verdict "encrypt -j 1, framed / --raw" "$(median ${ratios[f1E5/cE5]})" 1.05
   if [ "$pair" = 1 ]; then
     # "Never slower": the default against -j 1 within the noise of a shared machine.
     verdict "taskset 0,1: encrypt default / -j 1" "$(median ${ratios[pE5/j1]})" 1.05
     verdict "taskset 0,1: decrypt default / -j 1" "$(median ${ratios[pD5/j1]})" 1.05
+    # Two processors against cat pinned the same way.
+    verdict "taskset 0,1: encrypt / cat" "$(median ${ratios[pE5/pcat]})" 1.05
+    verdict "taskset 0,1: decrypt / cat" "$(median ${ratios[pD5/pcat]})" 1.15
+    [ "$attack" = 1 ] && verdict "taskset 0,1: attack / cat" "$(median ${ratios[pA5/pcat]})" 1.15
+  fi
+  # A small file takes the small path: the default jobs as fast as one, one as fast as age.
+  verdict "4 KiB encrypt default / -j 1" "$(median ${ratios[sE/sE1]})" 1.10
+  verdict "4 KiB decrypt default / -j 1" "$(median ${ratios[sD/sD1]})" 1.10
+  if [ "$aged" = 1 ]; then
+    verdict "4 KiB encrypt -j 1 / age" "$(median ${ratios[sE1/sage]})" 1.00
+    verdict "4 KiB decrypt -j 1 / age -d" "$(median ${ratios[sD1/saged]})" 1.00
   fi
 fi
 for op in $ops; do
   case $op in cat | dd | openssl) continue ;; esac
+  case $op in age | aged | pcat | s*) continue ;; esac
   [ -z "${peaks[$op]:-}" ] && continue
   peak=${peaks[$op]}
   # One job within 16 MiB, the default jobs (at most 8) within 32.
   limit=32768
-  case $op in E? | D? | cE? | cD? | p?5j1) limit=16384 ;; esac
+  case $op in E? | D? | cE? | cD? | f1E5 | p?5j1) limit=16384 ;; esac
   if [ "$peak" -lt "$limit" ]; then v=met; else v=MISSED; status=1; fi
-  printf '  %-30s peak %.1f MiB (under %d)  %s\n' "$(name_of "$op")" "$(awk -v p="$peak" 'BEGIN { print p / 1024 }')" $((limit / 1024)) "$v"
+  printf '  %-38s peak %.1f MiB (under %d)  %s\n' "$(name_of "$op")" "$(awk -v p="$peak" 'BEGIN { print p / 1024 }')" $((limit / 1024)) "$v"
 done
 echo "  load average while measuring: $(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)"
 exit $status
