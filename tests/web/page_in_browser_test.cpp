@@ -34,7 +34,8 @@ struct Window {
     int height;
     bool phone;
 };
-constexpr Window windows[] = {{390, 844, true}, {1024, 768, false}, {1440, 900, false}};
+constexpr Window windows[] = {
+    {390, 844, true}, {1024, 768, false}, {1440, 900, false}, {768, 1024, true}};
 
 std::string url_encoded(const std::string& text) {
     static const char digits[] = "0123456789ABCDEF";
@@ -260,6 +261,22 @@ TEST(page_in_browser, chosen_files_are_the_command_lines) {
         ASSERT_TRUE(browser.click("#tab-attacking"));
         browser.choose_file("#attack-file", folder / "cli.tbr");
         ASSERT_TRUE(browser.wait_for("!document.getElementById('attacked-download').hidden", 60))
+            << text_of(browser, "attack-status");
+        EXPECT_TRUE(browser.download("#attacked-link") == plain) << "not the plaintext";
+        // The same with the public-key file chosen: the worker is given its bytes.
+        browser.choose_file("#attack-key-file", g_path(groups, "pub"));
+        ASSERT_TRUE(
+            browser.wait_for("/^Attacking g/.test(document.getElementById("
+                             "'attack-key-status').textContent)",
+                             20))
+            << text_of(browser, "attack-key-status");
+        std::filesystem::copy_file(folder / "cli.tbr", folder / "again.tbr",
+                                   std::filesystem::copy_options::overwrite_existing);
+        browser.choose_file("#attack-file", folder / "again.tbr");
+        ASSERT_TRUE(
+            browser.wait_for("/^again.tbr: recovered/.test(document.getElementById("
+                             "'attack-status').textContent)",
+                             60))
             << text_of(browser, "attack-status");
         EXPECT_TRUE(browser.download("#attacked-link") == plain) << "not the plaintext";
         // The file just encrypted in the page, decrypted by a click.
