@@ -120,7 +120,8 @@ TEST(cli_attack_test, refusals_are_one_line_status_1_and_write_nothing) {
         {{"attack", "-k", "zero.pub", "-o", "out", g_path(1, "v1.tbr").string()},
          "tembris: zero.pub does not have the structure the attack needs\n"},
         {{"attack", "-k", "other.pub", "-o", "out", g_path(1, "v1.tbr").string()},
-         "tembris: " + g_path(1, "v1.tbr").string() + " does not decrypt under this public key (damaged, or made with another key?)\n"},
+         "tembris: " + g_path(1, "v1.tbr").string() +
+             " does not decrypt under this public key (damaged, or made with another key?)\n"},
         {{"attack", "-k", g1, "-o", "out", "plain.txt"},
          "tembris: plain.txt is not a framed TEMBRIS file (use --raw for the dialogue's "
          "ciphertext)\n"},
@@ -129,7 +130,8 @@ TEST(cli_attack_test, refusals_are_one_line_status_1_and_write_nothing) {
         {{"attack", "-k", "missing.pub", "-o", "out", "plain.txt"},
          "tembris: cannot open missing.pub: No such file or directory\n"},
         {{"attack", "-k", "other.pub", "-o", "out", g_path(1, "v2.tbr").string()},
-         "tembris: " + g_path(1, "v2.tbr").string() + " does not decrypt under this public key (damaged, or made with another key?)\n"},
+         "tembris: " + g_path(1, "v2.tbr").string() +
+             " does not decrypt under this public key (damaged, or made with another key?)\n"},
     };
     for (const Case& c : cases) {
         const auto r = tembris_cli(c.arguments, f.path());
@@ -142,7 +144,9 @@ TEST(cli_attack_test, refusals_are_one_line_status_1_and_write_nothing) {
     // The wrong key through a pipe: nothing on standard output either.
     const auto r = tembris_cli({"attack", "-k", "other.pub"}, f.path(), g_file(1, "v1.tbr"));
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "tembris: standard input does not decrypt under this public key (damaged, or made with another key?)\n");
+    EXPECT_EQ(r.err,
+              "tembris: standard input does not decrypt under this public key (damaged, or made "
+              "with another key?)\n");
     EXPECT_EQ(r.out, "");
 }
 

@@ -77,7 +77,9 @@ TEST_P(LargeFramedFile, that_the_key_does_not_open_is_refused_before_any_byte_is
         words({TEMBRIS_BIN, "attack", "-k", quoted(g_path(5, "pub")), "-o", "plain", "-"}),
         f.path(), "big.tbr");
     EXPECT_EQ(attack.status, 1);
-    EXPECT_EQ(attack.err, "tembris: standard input does not decrypt under this public key (damaged, or made with another key?)\n");
+    EXPECT_EQ(attack.err,
+              "tembris: standard input does not decrypt under this public key (damaged, or made "
+              "with another key?)\n");
     EXPECT_EQ(folder_names(f.path()), std::vector<std::string>{"big.tbr"});
 }
 
