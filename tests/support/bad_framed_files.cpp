@@ -15,7 +15,8 @@ namespace tembris::testing {
 namespace {
 
 constexpr const char* wrong_key = "file.tbr does not decrypt under this key";
-constexpr const char* wrong_public_key = "file.tbr does not decrypt under this public key (damaged, or made with another key?)";
+constexpr const char* wrong_public_key =
+    "file.tbr does not decrypt under this public key (damaged, or made with another key?)";
 
 // A plaintext whose trailer's length and CRC-32 agree, but whose completion is not all
 // zero bytes, encrypted under g2's key set.

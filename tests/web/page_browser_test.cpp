@@ -375,7 +375,8 @@ TEST(page_files, command_line_files_decrypt_in_the_page) {
               "Not decrypted: file.tbr does not decrypt under this key (wrong phrase or group "
               "count?).");
     EXPECT_EQ(status_of(dom, "attack-status"),
-              "Not recovered: file.tbr does not decrypt under this public key (damaged, or made with another key?).");
+              "Not recovered: file.tbr does not decrypt under this public key (damaged, or made "
+              "with another key?).");
 }
 
 class page_attack : public ::testing::TestWithParam<int> {};
