@@ -69,68 +69,110 @@ TEMBRIS_ALWAYS_INLINE __m512i select_bytes(__m512i index, __m512i lo, __m512i hi
     }
 }
 
-// `count` (1 ... 8) blocks from `in` to `out`.
+// Eight blocks as two registers of bytes (one up to 64 bytes) and their product bytes.
+struct Eight {
+    __m512i lo;
+    __m512i hi;
+    __m512i products_lo;
+    __m512i products_hi;
+};
+
+// `count` (1 ... 8) blocks from `in`; nothing past them is read.
 template <int G>
-TEMBRIS_ALWAYS_INLINE void encrypt_eight(const __m512i* t, const uint8_t* in, uint8_t* out,
-                                         size_t count) {
+TEMBRIS_ALWAYS_INLINE Eight load_eight(const uint8_t* in, size_t count) {
     using S = Shape<G>;
     const size_t bytes = count * S::B;
-    const __mmask64 lo_mask = first_bytes(bytes);
-    const __mmask64 hi_mask = bytes > 64 ? first_bytes(bytes - 64) : 0;
-    const __mmask64 lo_next_mask = first_bytes(bytes - 1);
-    const __mmask64 hi_next_mask = bytes > 65 ? first_bytes(bytes - 65) : 0;
-    const __m512i lo = _mm512_maskz_loadu_epi8(lo_mask, in);
-    const __m512i hi = S::registers == 2 ? _mm512_maskz_loadu_epi8(hi_mask, in + 64) : lo;
-    const __m512i products_lo = packed_products(lo, _mm512_maskz_loadu_epi8(lo_next_mask, in + 1));
-    const __m512i products_hi =
-        S::registers == 2 ? packed_products(hi, _mm512_maskz_loadu_epi8(hi_next_mask, in + 65))
-                          : products_lo;
-
-    __m512i acc[S::accumulators];
-    for (int a = 0; a < S::accumulators; ++a) {
-        acc[a] = _mm512_load_si512(t + a);
+    Eight e;
+    e.lo = _mm512_maskz_loadu_epi8(first_bytes(bytes), in);
+    e.products_lo = packed_products(e.lo, _mm512_maskz_loadu_epi8(first_bytes(bytes - 1), in + 1));
+    if constexpr (S::registers == 2) {
+        e.hi = _mm512_maskz_loadu_epi8(bytes > 64 ? first_bytes(bytes - 64) : 0, in + 64);
+        e.products_hi = packed_products(
+            e.hi, _mm512_maskz_loadu_epi8(bytes > 65 ? first_bytes(bytes - 65) : 0, in + 65));
+    } else {
+        e.hi = e.lo;
+        e.products_hi = e.products_lo;
     }
-    const __m512i* stream = t + S::first_stream;
-    // Two streams to each VPTERNLOG: the accumulator and both products.
-    auto term = [&](int s, int a) {
-        const __m512i* at = stream + S::stream_registers * static_cast<size_t>(s);
-        const __m512i x = s < S::B
-                              ? select_bytes<G>(_mm512_load_si512(at), lo, hi)
-                              : select_bytes<G>(_mm512_load_si512(at), products_lo, products_hi);
-        return _mm512_gf2p8affine_epi64_epi8(x, _mm512_load_si512(at + 1 + a), 0);
-    };
-    int s = 0;
-    for (; s + 1 < S::streams; s += 2) {
-        for (int a = 0; a < S::accumulators; ++a) {
-            acc[a] = _mm512_ternarylogic_epi64(acc[a], term(s, a), term(s + 1, a), 0x96);
+    return e;
+}
+
+// NG groups of eight blocks at once, so that each stream's select index and matrices are
+// loaded once for all of them; every group holds eight blocks but the last, `last` (1 ... 8).
+template <int G, int NG>
+TEMBRIS_ALWAYS_INLINE void encrypt_groups(const __m512i* t, const uint8_t* in, uint8_t* out,
+                                          size_t last) {
+    using S = Shape<G>;
+    constexpr int A = S::accumulators;
+    Eight e[NG];
+    __m512i acc[NG][A];
+    for (int n = 0; n < NG; ++n) {
+        e[n] = load_eight<G>(in + 8 * S::B * static_cast<size_t>(n), n + 1 < NG ? 8 : last);
+        for (int a = 0; a < A; ++a) {
+            acc[n][a] = _mm512_load_si512(t + a);
         }
     }
-    if (s < S::streams) {
-        for (int a = 0; a < S::accumulators; ++a) {
-            acc[a] = _mm512_xor_si512(acc[a], term(s, a));
+    const __m512i* stream = t + S::first_stream;
+    auto spread = [&](const __m512i& index, int s, int n) {
+        return s < S::B ? select_bytes<G>(index, e[n].lo, e[n].hi)
+                        : select_bytes<G>(index, e[n].products_lo, e[n].products_hi);
+    };
+    // Two streams to each VPTERNLOG: the accumulator and both products.
+    int s = 0;
+    for (; s < S::streams; s += 2) {
+        const bool pair = s + 1 < S::streams;
+        const __m512i* at = stream + S::stream_registers * static_cast<size_t>(s);
+        const __m512i* next = at + S::stream_registers;
+        const __m512i index = _mm512_load_si512(at);
+        const __m512i next_index = pair ? _mm512_load_si512(next) : index;
+        __m512i x[NG];
+        __m512i y[NG];
+        for (int n = 0; n < NG; ++n) {
+            x[n] = spread(index, s, n);
+            y[n] = pair ? spread(next_index, s + 1, n) : x[n];
+        }
+        for (int a = 0; a < A; ++a) {
+            const __m512i matrix = _mm512_load_si512(at + 1 + a);
+            if (pair) {
+                const __m512i next_matrix = _mm512_load_si512(next + 1 + a);
+                for (int n = 0; n < NG; ++n) {
+                    acc[n][a] = _mm512_ternarylogic_epi64(
+                        acc[n][a], _mm512_gf2p8affine_epi64_epi8(x[n], matrix, 0),
+                        _mm512_gf2p8affine_epi64_epi8(y[n], next_matrix, 0), 0x96);
+                }
+            } else {
+                for (int n = 0; n < NG; ++n) {
+                    acc[n][a] =
+                        _mm512_xor_si512(acc[n][a], _mm512_gf2p8affine_epi64_epi8(x[n], matrix, 0));
+                }
+            }
         }
     }
 
     const __m512i* back = t + S::first_output;
-    const __m512i other = S::accumulators == 2 ? acc[S::accumulators - 1] : acc[0];
-    _mm512_mask_storeu_epi8(out, lo_mask, select_bytes<G>(_mm512_load_si512(back), acc[0], other));
-    if constexpr (S::registers == 2) {
-        _mm512_mask_storeu_epi8(out + 64, hi_mask,
-                                select_bytes<G>(_mm512_load_si512(back + 1), acc[0], other));
+    for (int n = 0; n < NG; ++n) {
+        const size_t bytes = (n + 1 < NG ? 8 : last) * S::B;
+        uint8_t* to = out + 8 * S::B * static_cast<size_t>(n);
+        const __m512i other = acc[n][A - 1];
+        _mm512_mask_storeu_epi8(to, first_bytes(bytes),
+                                select_bytes<G>(_mm512_load_si512(back), acc[n][0], other));
+        if constexpr (S::registers == 2) {
+            _mm512_mask_storeu_epi8(to + 64, bytes > 64 ? first_bytes(bytes - 64) : 0,
+                                    select_bytes<G>(_mm512_load_si512(back + 1), acc[n][0], other));
+        }
     }
 }
 
 template <int G>
 void encrypt_run(const uint64_t* table, const uint8_t* in, uint8_t* out, size_t blocks) {
     const auto* t = reinterpret_cast<const __m512i*>(table);
-    constexpr size_t stride = 8 * size_t{Shape<G>::B};
+    constexpr size_t bytes = Shape<G>::B;
     size_t i = 0;
-    for (; i + 8 <= blocks; i += 8) {
-        encrypt_eight<G>(t, in + i * Shape<G>::B, out + i * Shape<G>::B, 8);
+    for (; i + 24 <= blocks; i += 24) {
+        encrypt_groups<G, 3>(t, in + i * bytes, out + i * bytes, 8);
     }
-    (void)stride;
-    if (i < blocks) {
-        encrypt_eight<G>(t, in + i * Shape<G>::B, out + i * Shape<G>::B, blocks - i);
+    for (; i < blocks; i += 8) {
+        const size_t count = blocks - i < 8 ? blocks - i : 8;
+        encrypt_groups<G, 1>(t, in + i * bytes, out + i * bytes, count);
     }
 }
 
