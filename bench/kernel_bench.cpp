@@ -93,11 +93,37 @@ void encryption_tables_built(benchmark::State& state) {
 }
 BENCHMARK(encryption_tables_built)->Arg(24)->Arg(120)->Unit(benchmark::kMicrosecond);
 
+// Everything a kernel needs before its first block, at 120 bits: the AVX-512 kernels build
+// tables of their own beside the byte tables.
+void decryptor_built(benchmark::State& state, Kernel kernel) {
+    Keyed k(120);
+    for (auto _ : state) {
+        const tembris::FastDecryptor d(k.C, kernel);
+        benchmark::DoNotOptimize(&d);
+    }
+}
+
+void encryptor_built(benchmark::State& state, Kernel kernel) {
+    Keyed k(120);
+    for (auto _ : state) {
+        const tembris::FastEncryptor e(k.C, kernel);
+        benchmark::DoNotOptimize(&e);
+    }
+}
+
 // One benchmark per kernel this machine runs and block length, registered at start, each
 // named for the kernel that runs: encryption's AVX2 kernel serves 120-bit blocks alone.
 const bool registered = [] {
     for (const Kernel kernel : tembris::available_kernels()) {
         const std::string name = tembris::kernel_name(kernel);
+        benchmark::RegisterBenchmark(("decryptor_built/" + name + "/120").c_str(), decryptor_built,
+                                     kernel)
+            ->Unit(benchmark::kMicrosecond);
+        if (tembris::FastEncryptor::runs_with(kernel, 5) == kernel) {
+            benchmark::RegisterBenchmark(("encryptor_built/" + name + "/120").c_str(),
+                                         encryptor_built, kernel)
+                ->Unit(benchmark::kMicrosecond);
+        }
         for (const int bits : {24, 48, 72, 96, 120}) {
             if (tembris::FastEncryptor::runs_with(kernel, bits / 24) == kernel) {
                 benchmark::RegisterBenchmark(

@@ -1,6 +1,9 @@
 // Decryption described as a peeling of 512 blocks at once, for the AVX-512 kernel.
 #include "cipher/fast_decryption_sliced.h"
 
+#include <bit>
+#include <vector>
+
 #include "cipher/decryption_layout.h"
 #include "cipher/group_count.h"
 #include "cipher/pair_mapping.h"
@@ -23,17 +26,30 @@ int state_place(int c, int groups) {
            3 * (n % layout::triples_per_step) + c / a;
 }
 
-// Row r of M (L columns), each column moved to its place in the state.
-StateRow row_in_state(const BitMatrix& M, int r, int groups) {
+// Rows of M (L columns), each column moved to its place in the state; read word by word.
+std::vector<StateRow> rows_in_state(const BitMatrix& M, int rows, int groups) {
     const int L = block_length_of(groups);
-    StateRow row{};
+    std::vector<int> place(static_cast<size_t>(L));
     for (int c = 0; c < L; ++c) {
-        if (M.test_bit_set(static_cast<int16_t>(r), static_cast<int16_t>(c))) {
-            const int p = state_place(c, groups);
-            row[static_cast<size_t>(p / 64)] |= uint64_t{1} << (p % 64);
+        place[static_cast<size_t>(c)] = state_place(c, groups);
+    }
+    std::vector<StateRow> out(static_cast<size_t>(rows), StateRow{});
+    for (int r = 0; r < rows; ++r) {
+        const BitMatrixType* words = M.bm + r * M.row_width;
+        StateRow& row = out[static_cast<size_t>(r)];
+        for (int w = 0; 16 * w < L; ++w) {
+            unsigned bits = words[w];
+            while (bits != 0) {
+                const int c = 16 * w + std::countr_zero(bits);
+                bits &= bits - 1;
+                if (c < L) {
+                    const int p = place[static_cast<size_t>(c)];
+                    row[static_cast<size_t>(p / 64)] |= uint64_t{1} << (p % 64);
+                }
+            }
         }
     }
-    return row;
+    return out;
 }
 
 // The offset a triple decodes to from its two differences x = u ^ v and y = v ^ w.
@@ -53,9 +69,8 @@ AlignedTable build_sliced_decryption_table(const Crypto& C) {
     const int a = layout::triples(p.groups);
     const int pairs = L / 2;
 
-    for (int i = 0; i < L; ++i) {
-        p.start_rows.push_back(row_in_state(*C.key_M_inverse, i, p.groups));
-    }
+    p.start_rows = rows_in_state(*C.key_M_inverse, L, p.groups);
+    const std::vector<StateRow> T_rows = rows_in_state(*C.key_T_with_noise, 4 * a, p.groups);
     for (int n = 0; n < a; ++n) {
         SlicedPeeling::Step step;
         for (int k = 0; k < 3; ++k) {
@@ -64,7 +79,7 @@ AlignedTable build_sliced_decryption_table(const Crypto& C) {
         for (int x = 0; x < 2; ++x) {
             for (int y = 0; y < 2; ++y) {
                 step.change[static_cast<size_t>(x + 2 * y)] =
-                    row_in_state(*C.key_T_with_noise, 4 * n + offset_of(x, y), p.groups);
+                    T_rows[static_cast<size_t>(4 * n + offset_of(x, y))];
             }
         }
         p.steps.push_back(step);
