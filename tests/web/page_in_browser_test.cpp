@@ -311,7 +311,7 @@ TEST(page_in_browser, chosen_files_are_the_command_lines) {
 // A file of 256 MiB is encrypted as the command line encrypts it, and decrypted.
 TEST(page_in_browser, a_file_of_256_mib_is_encrypted_and_decrypted) {
     ScratchFolder folder;
-    write_pattern(folder / "big.bin", size_t{256} << 20);
+    write_pattern(folder / "big.bin", size_t{TEMBRIS_BIG_FILE_MIB} << 20);
     const std::string framed = command_line_encryption(2, folder / "big.bin", folder);
     BrowserSession browser(folder.path());
     open_page(browser, key_fragment(2, phrase_of(2)), windows[1]);

@@ -30,3 +30,10 @@ target_sources(page_in_browser_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/browser_se
 target_compile_definitions(page_in_browser_test PRIVATE TEMBRIS_BIN="$<TARGET_FILE:tembris>"
                            TEMBRIS_PAGE="${PROJECT_SOURCE_DIR}/docs/tembris.html")
 add_dependencies(page_in_browser_test tembris)
+# The big file's test runs the command line on it too: under the sanitizers, whose program
+# is many times slower and holds nothing of the page, a smaller file shows the same path.
+if(TEMBRIS_SANITIZE)
+  target_compile_definitions(page_in_browser_test PRIVATE TEMBRIS_BIG_FILE_MIB=32)
+else()
+  target_compile_definitions(page_in_browser_test PRIVATE TEMBRIS_BIG_FILE_MIB=256)
+endif()
