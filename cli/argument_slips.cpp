@@ -115,7 +115,9 @@ std::string unknown_command_message(const std::string& word,
     if (const auto closest = closest_name(word, commands)) {
         hint = " (did you mean " + *closest + "?)";
     }
-    return "there is no command " + word + hint + "; the commands are " + list;
+    // An empty word is shown as the shell would take it, so that the line still names it.
+    const std::string shown = word.empty() ? "''" : word;
+    return "there is no command " + shown + hint + "; the commands are " + list;
 }
 
 std::optional<std::string> first_slip(const CLI::App& command,

@@ -64,6 +64,7 @@ TEST(cli_slips_test, an_unknown_command_names_the_commands_and_the_closest_one) 
         {{"help", "nonsense"}, no_command("nonsense", "")},
         {{"help", "atack"}, no_command("atack", " (did you mean attack?)")},
         {{"--", "encrypt"}, no_command("--", "")},
+        {{""}, no_command("''", "")},
     });
 }
 
