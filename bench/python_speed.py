@@ -24,15 +24,6 @@ phrase = "a phrase for the benchmarks"
 size = 256 << 20
 
 
-def median_time(work):
-    times = []
-    for _ in range(rounds):
-        start = time.perf_counter()
-        work()
-        times.append(time.perf_counter() - start)
-    return statistics.median(times)
-
-
 def verdict(ratio, target):
     return "met" if ratio <= target else "MISSED"
 
@@ -73,9 +64,16 @@ with tempfile.TemporaryDirectory() as folder:
         ("encrypt (framed)", command("encrypt", plain_file), lambda: ks.encrypt(plain)),
         ("decrypt (framed)", command("decrypt", framed_file), lambda: ks.decrypt(framed)),
     ]
+    # The two in turn, round by round, so that a machine whose load moves treats both alike.
     for name, cli, module in rows:
-        cli_time = median_time(cli)
-        module_time = median_time(module)
+        cli_times, module_times = [], []
+        for _ in range(rounds):
+            for work, times in ((cli, cli_times), (module, module_times)):
+                start = time.perf_counter()
+                work()
+                times.append(time.perf_counter() - start)
+        cli_time = statistics.median(cli_times)
+        module_time = statistics.median(module_times)
         ratio = module_time / cli_time
         print(f"{name:18} tembris {cli_time:.3f} s  module {module_time:.3f} s  "
               f"{ratio:.2f} x  (target 1.2 x: {verdict(ratio, 1.2)})")

@@ -7,8 +7,10 @@ namespace tembris {
 
 namespace {
 
+// zlib answers a null buffer with the CRC's starting value, not `crc`: an empty part (a
+// plaintext of whole blocks has no tail) must leave the sum as it is.
 uint32_t update(uint32_t crc, const uint8_t* bytes, size_t count) {
-    return static_cast<uint32_t>(::crc32_z(crc, bytes, count));
+    return count == 0 ? crc : static_cast<uint32_t>(::crc32_z(crc, bytes, count));
 }
 
 uint32_t combine(uint32_t crc_a, uint32_t crc_b, uint64_t length_b) {

@@ -3,7 +3,7 @@ ciphertext, each framed file decrypted with the phrase, the private key and the 
 import pytest
 
 import tembris
-from conftest import GROUP_COUNTS, vector
+from conftest import GROUP_COUNTS, phrase_of, run_program, vector
 
 
 @pytest.mark.parametrize("groups", GROUP_COUNTS)
@@ -61,6 +61,25 @@ def test_any_bytes_like_input_gives_the_same_bytes(known_key_sets, sample, kind)
     assert ks.decrypt(kind(vector("g3.v2.tbr"))) == sample
     assert tembris.KeySet.from_public_key_file(kind(vector("g3.pub"))).public_key_file() == \
         vector("g3.pub")
+
+
+@pytest.mark.parametrize("groups", GROUP_COUNTS)
+def test_framed_files_of_every_short_length_are_the_command_lines(known_key_sets, groups,
+                                                                   tmp_path):
+    ks = known_key_sets[groups]
+    attack = tembris.attack(ks.public_key_file())
+    lengths = range(3 * ks.block_bytes + 2)
+    plain = bytes((7 * i + 1) % 256 for i in lengths)
+    for n in lengths:
+        framed = ks.encrypt(plain[:n])
+        assert ks.decrypt(framed) == plain[:n], n
+        assert attack.decrypt(framed) == plain[:n], n
+    # A plaintext of whole blocks leaves no part block: its trailer still sums every byte.
+    for n in (ks.block_bytes, 2 * ks.block_bytes, 2 * ks.block_bytes + 1):
+        (tmp_path / "plain").write_bytes(plain[:n])
+        done = run_program("encrypt", "-g", str(groups), "--phrase-env", "TEMBRIS_TEST_PHRASE",
+                           "-o", "-", str(tmp_path / "plain"), phrase=phrase_of(groups).decode())
+        assert ks.encrypt(plain[:n]) == done.stdout, n
 
 
 @pytest.mark.parametrize("jobs", [1, 2, 7, 64])
