@@ -119,6 +119,8 @@ void expect_readable_numbers(BrowserSession& browser, const std::string& what) {
 }
 
 void expect_quiet(BrowserSession& browser, const std::string& what) {
+    // What the page or its worker said last is still on its way: a moment to hear it.
+    browser.evaluate("new Promise((done) => setTimeout(done, 200))");
     EXPECT_TRUE(browser.messages().empty()) << what << ":\n" << joined(browser.messages());
 }
 
@@ -218,6 +220,11 @@ TEST(page_in_browser, report_pages_fit_every_width) {
     ASSERT_EQ(attack.status, 0) << attack.err;
     BrowserSession browser(folder.path());
     for (const char* report : {"report.html", "attack.html"}) {
+        EXPECT_NE(read_file(folder / report)
+                      .find("<meta name=\"viewport\" content=\"width=device-width, "
+                            "initial-scale=1\">"),
+                  std::string::npos)
+            << report;
         for (const Window& window : windows) {
             const std::string what = std::string(report) + " at " + std::to_string(window.width);
             browser.open("file://" + (folder / report).string(), window.width, window.height,
