@@ -1,7 +1,8 @@
 # The Python module's packages, looked up before the layers are added: when they are there,
 # every layer is compiled position-independent so that the module can take it in.
-# The fuzz and ThreadSanitizer builds leave it out: neither runs the interpreter.
-if(TEMBRIS_FUZZ OR TEMBRIS_THREAD_SANITIZER)
+# The fuzz and ThreadSanitizer builds leave it out, as neither runs the interpreter, and so
+# does a cross build, whose machine's Python is not the one found here.
+if(TEMBRIS_FUZZ OR TEMBRIS_THREAD_SANITIZER OR CMAKE_CROSSCOMPILING)
   set(tembris_python_default OFF)
 else()
   set(tembris_python_default ON)
