@@ -148,7 +148,8 @@ function workerScript() {
 
 function showJob(label) {
   $("job-label").textContent = label;
-  $("job-cancel").setAttribute("aria-label", "Cancel " + label.replace(/…$/, ""));
+  const job = label.replace(/…$/, "");
+  $("job-cancel").setAttribute("aria-label", "Cancel " + job[0].toLowerCase() + job.slice(1));
   $("job-progress").removeAttribute("value");
   $("job").hidden = false;
 }

@@ -454,6 +454,14 @@ void BrowserSession::type_text(const std::string& selector, const std::string& t
     send("Input.insertText", "{\"text\":" + json_quoted(text) + "}");
 }
 
+void BrowserSession::press_key(const std::string& key) {
+    for (const char* type : {"keyDown", "keyUp"}) {
+        send("Input.dispatchKeyEvent", std::string("{\"type\":\"") + type +
+                                           "\",\"key\":" + json_quoted(key) +
+                                           ",\"code\":" + json_quoted(key) + "}");
+    }
+}
+
 std::string BrowserSession::download(const std::string& selector) {
     const size_t known = finished_downloads_.size();
     std::map<std::string, std::string> before = finished_downloads_;

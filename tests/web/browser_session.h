@@ -59,6 +59,8 @@ class BrowserSession {
     void choose_file(const std::string& selector, const std::filesystem::path& path);
     // Types `text` at the end of the field `selector`, as the keyboard does.
     void type_text(const std::string& selector, const std::string& text);
+    // Presses and releases the key `key` ("ArrowRight", "Enter") where the focus is.
+    void press_key(const std::string& key);
     // Clicks the download link `selector` and returns the bytes saved.
     std::string download(const std::string& selector);
 

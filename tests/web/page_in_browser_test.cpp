@@ -353,7 +353,7 @@ TEST(page_in_browser, a_long_job_is_cancelled_and_a_huge_file_refused) {
         << "the page did not answer during the job";
     ASSERT_FALSE(browser.evaluate("document.getElementById('job').hidden").boolean)
         << "the job ended before it could be cancelled";
-    EXPECT_EQ(browser.accessible_name("#job-cancel"), "Cancel Encrypting long.bin");
+    EXPECT_EQ(browser.accessible_name("#job-cancel"), "Cancel encrypting long.bin");
     start = std::chrono::steady_clock::now();
     ASSERT_TRUE(browser.click("#job-cancel", true));
     ASSERT_TRUE(browser.wait_for("document.getElementById('job').hidden", 0.5));
@@ -464,6 +464,16 @@ TEST(page_in_browser, controls_have_names_that_stand_alone) {
         ASSERT_FALSE(id.text.empty()) << "a control without an id";
         EXPECT_NE(name_of("#" + id.text), "") << id.text << " has no name";
     }
+    // The tabs take one stop of the tab order, and the arrow keys move between them.
+    browser.evaluate("document.getElementById('tab-key-set').focus()");
+    browser.press_key("ArrowRight");
+    EXPECT_EQ(browser.evaluate("document.activeElement.id").text, "tab-worked");
+    EXPECT_FALSE(browser.evaluate("document.getElementById('worked').hidden").boolean);
+    EXPECT_EQ(browser
+                  .evaluate("[...document.querySelectorAll('[role=tab]')]"
+                            ".filter(t => t.tabIndex === 0).length")
+                  .number,
+              1);
     EXPECT_EQ(browser
                   .evaluate("document.querySelectorAll('[tabindex]:not([tabindex=\"-1\"])"
                             ":not([tabindex=\"0\"])').length")
