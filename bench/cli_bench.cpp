@@ -14,6 +14,7 @@
 #include "cipher/fast_encryption.h"
 #include "cipher/key_set_from_phrase.h"
 #include "cli/block_pumps.h"
+#include "cli/framed_crc.h"
 #include "cli/framed_reader.h"
 #include "cli/phrase_options.h"
 
@@ -133,7 +134,25 @@ void dialogue_stream(benchmark::State& state, bool encrypting) {
 void dialogue_encrypt(benchmark::State& state) { dialogue_stream(state, true); }
 void dialogue_decrypt(benchmark::State& state) { dialogue_stream(state, false); }
 
+// The framed form's CRC-32 over one buffer's worth of bytes: zlib's, and ISA-L's where the
+// build has it (argument 1), the one a framed file is summed with.
+void crc32_of_a_buffer(benchmark::State& state) {
+    const std::vector<uint8_t> bytes = random_bytes(size_t{1} << 20);
+    const Crc32Update update = state.range(0) == 1 ? crc32_by_isal() : crc32_by_zlib;
+    if (update == nullptr) {
+        state.SkipWithError("built without ISA-L");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(update(0, bytes.data(), bytes.size()));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
 }  // namespace
+
+// 0 zlib, 1 ISA-L.
+BENCHMARK(crc32_of_a_buffer)->Arg(0)->Arg(1);
 
 // Groups, then jobs: the pump's threads beside one job.
 BENCHMARK(framed_encrypt)->ArgsProduct({{1, 5}, {1, 2, 8}})->Unit(benchmark::kMillisecond);
