@@ -326,8 +326,10 @@ if [ "$cli" = 1 ]; then
   done
   if [ "$attack" = 1 ]; then
     for g in 5 1; do
-      verdict "attack, $g groups / cat" "$(median ${ratios[cA$g/cat]})" 1.40
-      verdict "attack, $g groups / decrypt --raw" "$(median ${ratios[cA$g/decrypt]})" 1.25
+      groups_word=groups
+      [ "$g" = 1 ] && groups_word=group
+      verdict "attack, $g $groups_word / cat" "$(median ${ratios[cA$g/cat]})" 1.40
+      verdict "attack, $g $groups_word / decrypt --raw" "$(median ${ratios[cA$g/decrypt]})" 1.25
     done
   fi
   verdict "encrypt -j 1, framed / --raw" "$(median ${ratios[f1E5/cE5]})" 1.05
