@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/value_range.h"
+
 namespace tembris {
 
 const CLI::Validator& not_empty() {
@@ -14,9 +16,8 @@ const CLI::Validator& not_empty() {
 }
 
 CLI::Validator decimal_in_range(long long least, long long most) {
-    const std::string range = std::to_string(least) + " to " + std::to_string(most);
     return CLI::Validator(
-        [least, most, range](std::string& value) -> std::string {
+        [least, most](std::string& value) -> std::string {
             if (value.empty()) {
                 return "the value is empty";
             }
@@ -31,7 +32,7 @@ CLI::Validator decimal_in_range(long long least, long long most) {
             const bool above =
                 digits.size() != highest.size() ? digits.size() > highest.size() : digits > highest;
             if (above || std::stoll(digits) < least) {
-                return "Value " + value + " not in range " + range;
+                return value_not_in_range(value, least, most);
             }
             value = digits;
             return std::string();
