@@ -28,9 +28,8 @@ namespace tembris {
 
 void decrypt_blocks_avx512(const DecryptionTableView& t, const uint64_t* sliced, const uint8_t* in,
                            uint8_t* out, size_t blocks) {
-    const size_t done = peel_sliced_blocks(t.groups, sliced, in, out, blocks);
-    const size_t bytes = done * static_cast<size_t>(decryption_layout::block_bytes(t.groups));
-    decrypt_blocks_avx2(t, in + bytes, out + bytes, blocks - done);
+    const SlicedDone done = peel_sliced_blocks(t.groups, sliced, in, out, blocks);
+    decrypt_blocks_avx2(t, in + done.bytes, out + done.bytes, blocks - done.blocks);
 }
 
 }  // namespace tembris

@@ -7,8 +7,8 @@
 // block bits are transposed back. Decryption and the attack peel with the same code: a
 // source that includes this file first names, in tembris's unnamed namespace, `reads`
 // (the state bits each step reads: 3 or 2) and `steps_of(G)`, then defines its entry over
-// peel_sliced<G>. Everything here has internal linkage, so nothing compiled for AVX-512 can
-// be picked by the linker for another source.
+// peel_sliced_blocks. The layouts' functions are used only while compiling. Everything here has
+// internal linkage, so nothing compiled for AVX-512 can be picked by the linker for another source.
 #pragma once
 
 // GCC 12 takes the deliberately undefined first value inside its own AVX-512 intrinsics
@@ -242,12 +242,20 @@ TEMBRIS_ALWAYS_INLINE void run_program(const uint64_t* table, __m512i* state, __
     }
 }
 
+// The register that the 64 x 64 byte transpose leaves group g of eight blocks in: the
+// layout's state_register, written out here so that no copy of a shared inline function is
+// compiled for AVX-512.
+TEMBRIS_ALWAYS_INLINE size_t register_of_group(size_t g) { return 8 * (g % 8) + g / 8; }
+static_assert(sliced::state_register(0) == 0 && sliced::state_register(1) == 8 &&
+              sliced::state_register(8) == 1 && sliced::state_register(63) == 63 &&
+              sliced::state_register(13) == 8 * 5 + 1);
+
 // Eight blocks back from the state's transposed registers to `out`.
 template <int G>
 TEMBRIS_ALWAYS_INLINE void finish_eight(const __m512i* t, const __m512i* state, uint8_t* out,
                                         size_t g) {
     using S = Sliced<G>;
-    const size_t place = static_cast<size_t>(sliced::state_register(static_cast<int>(g)));
+    const size_t place = register_of_group(g);
     const __m512i lo = bit_transpose(state[place]);
     const __m512i hi = S::chunks == 2 ? bit_transpose(state[64 + place]) : lo;
     const __m512i* back = t + S::first_output;
@@ -288,24 +296,29 @@ void peel_sliced_run(const uint64_t* table, const uint8_t* in, uint8_t* out, Scr
     }
 }
 
-// Whole runs of 512 blocks; returns the blocks done (the rest are for another kernel).
+// What a call did: whole runs of 512 blocks (the rest are for another kernel).
+struct SlicedDone {
+    size_t blocks;
+    size_t bytes;
+};
+
 template <int G>
-size_t peel_sliced(const uint64_t* table, const uint8_t* in, uint8_t* out, size_t blocks) {
+SlicedDone peel_sliced(const uint64_t* table, const uint8_t* in, uint8_t* out, size_t blocks) {
     constexpr size_t run = sliced::run_blocks;
     constexpr size_t stride = run * Sliced<G>::B;
     const size_t runs = blocks / run;
     if (runs == 0) {
-        return 0;
+        return {0, 0};
     }
     Scratch<G> scratch;
     for (size_t i = 0; i < runs; ++i) {
         peel_sliced_run<G>(table, in + i * stride, out + i * stride, scratch);
     }
-    return runs * run;
+    return {runs * run, runs * stride};
 }
 
-size_t peel_sliced_blocks(int groups, const uint64_t* table, const uint8_t* in, uint8_t* out,
-                          size_t blocks) {
+SlicedDone peel_sliced_blocks(int groups, const uint64_t* table, const uint8_t* in, uint8_t* out,
+                              size_t blocks) {
     switch (groups) {
         case 1:
             return peel_sliced<1>(table, in, out, blocks);
