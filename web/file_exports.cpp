@@ -8,6 +8,7 @@
 #include "cipher/fast_decryption.h"
 #include "cipher/fast_encryption.h"
 #include "cipher/group_count.h"
+#include "cryptanalysis/attack_refusal.h"
 #include "cryptanalysis/table_attack.h"
 #include "keystore/key_file_bytes.h"
 #include "web/framed_files.h"
@@ -78,7 +79,7 @@ EMSCRIPTEN_KEEPALIVE int tembris_attack_key(const char* name, const uint8_t* byt
     session.chain = PeelingChain::find(*session.attacked->public_key_K);
     if (!session.chain || !FastAttack::supports(*session.chain)) {
         session.chain.reset();
-        return page_failure(key_name + " does not have the structure the attack needs");
+        return page_failure(key_name + " " + std::string(attack_structure_refusal));
     }
     session.attack = std::make_unique<FastAttack>(*session.chain);
     return page_success(std::to_string(session.attacked->unpadded_length / bits_per_group));
