@@ -28,6 +28,9 @@ void generate_from_phrase(Crypto& C, const char* phrase) {
 }
 
 std::unique_ptr<Crypto> key_set_from_phrase(int groups, const std::string& phrase) {
+    if (phrase.empty() || phrase.front() == '\0') {
+        return nullptr;
+    }
     auto C = std::make_unique<Crypto>(block_length_of(groups));
     generate_from_phrase(*C, phrase.c_str());
     return C;

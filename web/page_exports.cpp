@@ -14,6 +14,7 @@
 #include "keystore/key_files.h"
 #include "pictures/report_page.h"
 #include "pictures/worked_block.h"
+#include "random/key_phrase_checks.h"
 #include "random/key_phrase_source.h"
 #include "web/page_session.h"
 
@@ -72,10 +73,8 @@ EMSCRIPTEN_KEEPALIVE int tembris_make_keys(int groups, const char* phrase) {
     if (!is_group_count(groups)) {
         return page_failure(group_count_refusal(std::to_string(groups)));
     }
-    // The key-phrase source takes the phrase up to its first zero byte; an empty one
-    // cannot make a key set.
-    if (std::strlen(phrase) == 0) {
-        return page_failure("the key phrase is empty");
+    if (*phrase == '\0') {
+        return page_failure(phrase_refusal_text(PhraseRefusal::empty));
     }
     PageSession& session = page_session();
     if (session.attacked == session.keys.get()) {

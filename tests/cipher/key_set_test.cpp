@@ -133,6 +133,19 @@ TEST(group_count_test, texts_name_counts_with_their_plural) {
     EXPECT_EQ(group_count_refusal(""), "the group count is 1 to 5, not ");
 }
 
+// A phrase empty up to its first zero byte makes no key set, and no generation is asked for.
+TEST(key_set_from_phrase_test, an_empty_phrase_is_refused_before_any_draw) {
+    static int generations = 0;
+    generations = 0;
+    set_phrase_key_generation([](Crypto&, const char*) { ++generations; });
+    for (const std::string& phrase : {std::string(), std::string("\0abc", 4)}) {
+        EXPECT_EQ(key_set_from_phrase(1, phrase), nullptr);
+    }
+    EXPECT_NE(key_set_from_phrase(1, "a"), nullptr);
+    set_phrase_key_generation(nullptr);
+    EXPECT_EQ(generations, 1);
+}
+
 // A replacement sees every key set made from a phrase, and null restores the generation.
 TEST(key_set_from_phrase_test, an_installed_generation_replaces_every_one_until_removed) {
     static std::vector<std::string> seen;
