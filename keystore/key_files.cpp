@@ -65,11 +65,8 @@ KeyFileResult parse_records(std::FILE* input, KeyFileKind kind, const Crypto& C,
         const BitMatrix& receiver = *(C.*members[r]);
         std::vector<BitMatrixType> words;
         if (r == 0) {
-            result.record = check_record_header(first.words, first.count, receiver);
-            if (result.record.check == RecordCheck::ok) {
-                result.record.check = first.count < 4 ? RecordCheck::read_failed
-                                                      : read_record_data(input, receiver, words);
-            }
+            result.record =
+                parse_record_after_header(input, first.words, first.count, receiver, words);
         } else {
             if (r == 1) {
                 const int next = std::getc(input);

@@ -83,16 +83,22 @@ RecordCheck read_record_data(std::FILE* input, const BitMatrix& receiver,
     return RecordCheck::ok;
 }
 
-RecordResult parse_record(std::FILE* input, const BitMatrix& receiver,
-                          std::vector<BitMatrixType>& words) {
-    int16_t header[4] = {};
-    const int count = read_record_header(input, header);
+RecordResult parse_record_after_header(std::FILE* input, const int16_t (&header)[4], int count,
+                                       const BitMatrix& receiver,
+                                       std::vector<BitMatrixType>& words) {
     RecordResult result = check_record_header(header, count, receiver);
     if (result.check == RecordCheck::ok) {
         result.check =
             count < 4 ? RecordCheck::read_failed : read_record_data(input, receiver, words);
     }
     return result;
+}
+
+RecordResult parse_record(std::FILE* input, const BitMatrix& receiver,
+                          std::vector<BitMatrixType>& words) {
+    int16_t header[4] = {};
+    const int count = read_record_header(input, header);
+    return parse_record_after_header(input, header, count, receiver, words);
 }
 
 }  // namespace tembris

@@ -52,6 +52,12 @@ RecordResult check_record_header(const int16_t (&header)[4], int count, const Bi
 RecordCheck read_record_data(std::FILE* input, const BitMatrix& receiver,
                              std::vector<BitMatrixType>& words);
 
+// The rest of one record whose header words are already read (`count` of them before a
+// read error): the verdict on them, then, when they match, its data words into `words`.
+RecordResult parse_record_after_header(std::FILE* input, const int16_t (&header)[4], int count,
+                                       const BitMatrix& receiver,
+                                       std::vector<BitMatrixType>& words);
+
 // Reading one record silently: checks the header against `receiver` and reads its data
 // words into `words`, touching no matrix and never ending the process, so that a whole
 // key file can be checked before anything is loaded (and a fuzzer can drive it).
