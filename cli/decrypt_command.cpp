@@ -4,16 +4,13 @@
 
 #include "blockio/engine_supply.h"
 #include "blockio/table_operations.h"
-#include "cipher/key_set_from_phrase.h"
 #include "cli/atomic_output.h"
 #include "cli/block_pumps.h"
 #include "cli/failures.h"
 #include "cli/framed_reader.h"
-#include "cli/key_file_loading.h"
-#include "cli/phrase_options.h"
+#include "cli/key_source_options.h"
 #include "cli/pump_options.h"
 #include "cli/same_file.h"
-#include "cli/value_checks.h"
 
 namespace tembris {
 
@@ -43,17 +40,9 @@ class DecryptCommand : public Command {
             "  tembris decrypt -g 2 -o letter.txt letter.enc\n"
             "  tembris decrypt --private-key alice.key -o letter.txt letter.enc\n"
             "  tembris decrypt -g 2 --phrase-fd 3 3< phrase.txt < letter.enc | less");
-        groups_option_ = add_group_option(*command, groups_);
-        add_phrase_options(*command, phrase_);
-        key_option_ = command
-                          ->add_option("--private-key", private_key_,
-                                       "Decrypt with this private-key file, no phrase")
-                          ->check(not_empty())
-                          ->type_name("FILE");
-        key_option_->excludes(groups_option_);
-        for (CLI::Option* source : {phrase_.file_option, phrase_.fd_option, phrase_.env_option}) {
-            key_option_->excludes(source);
-        }
+        add_key_source_options(*command, keys_, KeyFileKind::private_key,
+                               "Decrypt with this private-key file, no phrase", PhrasePrompt::once,
+                               PhraseGroups::from_input);
         command->add_flag("--raw", raw_, "Read the input as raw, whatever it starts with");
         add_pump_options(*command, output_, quiet_, jobs_, input_,
                          "The file to decrypt ('-' or none: standard input)");
@@ -61,9 +50,7 @@ class DecryptCommand : public Command {
     }
 
     void reset() override {
-        groups_ = 0;
-        phrase_.reset();
-        private_key_.clear();
+        keys_.reset();
         raw_ = false;
         quiet_ = false;
         jobs_ = default_jobs();
@@ -72,17 +59,14 @@ class DecryptCommand : public Command {
     }
 
     int run() override {
-        const bool by_key_file = key_option_->count() > 0;
-        if (raw_ && !by_key_file && !groups_option_->count()) {
+        const bool by_key_file = keys_.by_key_file();
+        if (raw_ && !by_key_file && !keys_.has_groups()) {
             throw UsageFailure("decrypt --raw needs -g N and a key phrase, or --private-key FILE");
         }
-        phrase_.refuse_reading_input(input_);
+        keys_.phrase.refuse_reading_input(input_);
         std::vector<NamedFile> files = {{"the input", input_, false},
                                         {"the output", output_, true}};
-        if (by_key_file) {
-            files.push_back({"the private key", private_key_, false});
-        }
-        for (const NamedFile& file : phrase_.named_files()) {
+        for (const NamedFile& file : keys_.named_files()) {
             files.push_back(file);
         }
         refuse_same_files(files);
@@ -92,15 +76,15 @@ class DecryptCommand : public Command {
         std::unique_ptr<Crypto> C;
         std::string phrase;
         if (by_key_file) {
-            C = load_private_key_file(private_key_);
+            C = keys_.key_set();
         } else {
-            phrase = obtain_phrase(phrase_);
+            phrase = obtain_phrase(keys_.phrase);
         }
         FramedVerdict header;
-        int groups = C ? C->unpadded_length / bits_per_group : groups_;
+        int groups = C ? C->unpadded_length / bits_per_group : keys_.groups;
         if (!raw_) {
             header = accept_framed_header(input);
-            if (C || groups_option_->count()) {
+            if (C || keys_.has_groups()) {
                 require_header_groups(input, header, groups);
             }
             groups = header.groups;
@@ -108,7 +92,7 @@ class DecryptCommand : public Command {
             wait_for_input(input);
         }
         if (!C) {
-            C = key_set_from_phrase(groups, phrase);
+            C = key_set_of_phrase(groups, phrase);
         }
         AtomicOutput output(output_, false);
         Progress progress(!quiet_, input.regular_size());
@@ -130,16 +114,12 @@ class DecryptCommand : public Command {
     }
 
   private:
-    int groups_ = 0;
-    PhraseOptions phrase_;
-    std::string private_key_;
+    KeySourceOptions keys_;
     bool raw_ = false;
     bool quiet_ = false;
     int jobs_ = 1;
     std::string output_ = "-";
     std::string input_ = "-";
-    CLI::Option* groups_option_ = nullptr;
-    CLI::Option* key_option_ = nullptr;
 };
 
 }  // namespace

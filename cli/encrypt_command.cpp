@@ -4,15 +4,12 @@
 #include <unistd.h>
 
 #include "blockio/engine_supply.h"
-#include "cipher/key_set_from_phrase.h"
 #include "cli/atomic_output.h"
 #include "cli/block_pumps.h"
 #include "cli/failures.h"
-#include "cli/key_file_loading.h"
-#include "cli/phrase_options.h"
+#include "cli/key_source_options.h"
 #include "cli/pump_options.h"
 #include "cli/same_file.h"
-#include "cli/value_checks.h"
 
 namespace tembris {
 
@@ -47,18 +44,9 @@ class EncryptCommand : public Command {
             "  tembris encrypt -k alice.pub -o letter.enc letter.txt\n"
             "  tembris encrypt -g 2 --phrase-env PHRASE -o letter.enc letter.txt\n"
             "  tar c notes | tembris encrypt -k alice.pub -q > notes.tar.enc");
-        groups_option_ = add_group_option(*command, groups_);
-        add_phrase_options(*command, phrase_, PhrasePrompt::twice);
-        key_option_ = command
-                          ->add_option("-k,--public-key", public_key_,
-                                       "Encrypt with this public-key file, no phrase")
-                          ->check(not_empty())
-                          ->type_name("FILE");
-        key_option_->excludes(groups_option_);
-        for (CLI::Option* source : {phrase_.file_option, phrase_.fd_option, phrase_.env_option}) {
-            source->needs(groups_option_);
-            key_option_->excludes(source);
-        }
+        add_key_source_options(*command, keys_, KeyFileKind::public_key,
+                               "Encrypt with this public-key file, no phrase", PhrasePrompt::twice,
+                               PhraseGroups::needed);
         command->add_flag("--raw", raw_, "Write raw ciphertext: the bytes of the dialogue's E");
         add_pump_options(*command, output_, quiet_, jobs_, input_,
                          "The file to encrypt ('-' or none: standard input)");
@@ -66,9 +54,7 @@ class EncryptCommand : public Command {
     }
 
     void reset() override {
-        groups_ = 0;
-        phrase_.reset();
-        public_key_.clear();
+        keys_.reset();
         raw_ = false;
         quiet_ = false;
         jobs_ = default_jobs();
@@ -77,10 +63,8 @@ class EncryptCommand : public Command {
     }
 
     int run() override {
-        if (!groups_option_->count() && !key_option_->count()) {
-            throw UsageFailure("encrypt needs -g N and a key phrase, or -k FILE");
-        }
-        phrase_.refuse_reading_input(input_);
+        keys_.require_a_source("encrypt");
+        keys_.phrase.refuse_reading_input(input_);
         if ((output_.empty() || output_ == "-") && ::isatty(1) == 1) {
             throw UsageFailure(
                 "refusing to write ciphertext to a terminal; name a file with -o or redirect "
@@ -88,19 +72,14 @@ class EncryptCommand : public Command {
         }
         std::vector<NamedFile> files = {{"the input", input_, false},
                                         {"the output", output_, true}};
-        if (key_option_->count()) {
-            files.push_back({"the public key", public_key_, false});
-        }
-        for (const NamedFile& file : phrase_.named_files()) {
+        for (const NamedFile& file : keys_.named_files()) {
             files.push_back(file);
         }
         refuse_same_files(files);
         // The key, and the phrase, before any byte of the input is read; the output only
         // once the input has given its first bytes or its end.
         InputFile input(input_);
-        std::unique_ptr<Crypto> C = key_option_->count()
-                                        ? load_public_key_file(public_key_)
-                                        : key_set_from_phrase(groups_, obtain_phrase(phrase_));
+        std::unique_ptr<Crypto> C = keys_.key_set();
         wait_for_input(input);
         AtomicOutput output(output_, false);
         Progress progress(!quiet_, input.regular_size());
@@ -118,16 +97,12 @@ class EncryptCommand : public Command {
     }
 
   private:
-    int groups_ = 0;
-    PhraseOptions phrase_;
-    std::string public_key_;
+    KeySourceOptions keys_;
     bool raw_ = false;
     bool quiet_ = false;
     int jobs_ = 1;
     std::string output_ = "-";
     std::string input_ = "-";
-    CLI::Option* groups_option_ = nullptr;
-    CLI::Option* key_option_ = nullptr;
 };
 
 }  // namespace

@@ -6,10 +6,9 @@
 
 #include <cstdio>
 
-#include "cipher/key_set_from_phrase.h"
 #include "cli/atomic_output.h"
 #include "cli/failures.h"
-#include "cli/phrase_options.h"
+#include "cli/key_source_options.h"
 #include "cli/same_file.h"
 #include "cli/value_checks.h"
 #include "keystore/key_files.h"
@@ -83,7 +82,7 @@ class KeygenCommand : public Command {
             refuse_existing(public_key_);
             refuse_existing(private_key_);
         }
-        const std::unique_ptr<Crypto> C = key_set_from_phrase(groups_, obtain_phrase(phrase_));
+        const std::unique_ptr<Crypto> C = key_set_of_phrase(groups_, obtain_phrase(phrase_));
         AtomicOutput public_file(public_key_, false);
         if (!write_public_key(public_file.stream(), *C)) {
             fail_with_errno("cannot write " + public_file.name());
