@@ -6,6 +6,7 @@
 
 #include "bitmatrix/matrix_ops.h"
 #include "blockio/byte_packing.h"
+#include "cipher/group_count.h"
 #include "cipher/triple_decoding.h"
 
 namespace tembris {
@@ -123,6 +124,19 @@ std::optional<std::vector<uint8_t>> parse_block_hex(std::string_view hex, size_t
         out[i] = static_cast<uint8_t>(high * 16 + low);
     }
     return out;
+}
+
+std::optional<std::vector<uint8_t>> worked_block_of(int16_t block_length, std::string_view hex) {
+    if (hex.empty()) {
+        return default_worked_block(block_length);
+    }
+    return parse_block_hex(hex, static_cast<size_t>(block_length / 8));
+}
+
+std::string block_hex_needs(int16_t block_length) {
+    const int bytes = block_length / 8;
+    return "exactly " + std::to_string(bytes) + " bytes in hex (" + std::to_string(2 * bytes) +
+           " hex digits) for " + groups_text(block_length / bits_per_group);
 }
 
 std::string block_hex(const std::vector<uint8_t>& bytes) {

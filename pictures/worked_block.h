@@ -68,6 +68,14 @@ std::vector<uint8_t> default_worked_block(int16_t block_length);
 // when the text is not exactly 2 * `bytes` hex digits.
 std::optional<std::vector<uint8_t>> parse_block_hex(std::string_view hex, size_t bytes);
 
+// The block of a key of `block_length` bits from `hex`: the default block when `hex` is
+// empty, its bytes when it is exactly the block's hex digits, otherwise nothing.
+std::optional<std::vector<uint8_t>> worked_block_of(int16_t block_length, std::string_view hex);
+
+// What a block's hex must be, for the refusals of worked_block_of: "exactly 6 bytes in hex
+// (12 hex digits) for 2 groups".
+std::string block_hex_needs(int16_t block_length);
+
 // Lower-case hex digits of the bytes.
 std::string block_hex(const std::vector<uint8_t>& bytes);
 

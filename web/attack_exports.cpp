@@ -3,7 +3,6 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -25,15 +24,11 @@ EMSCRIPTEN_KEEPALIVE int tembris_attack_section(const char* hex) {
         return page_failure("no public key to attack yet");
     }
     const int16_t L = session.chain->length();
-    std::vector<uint8_t> block = default_worked_block(L);
-    if (std::strlen(hex) != 0) {
-        const auto parsed = parse_block_hex(hex, static_cast<size_t>(L / 8));
-        if (!parsed) {
-            return page_failure("the block needs exactly " + std::to_string(L / 8) +
-                                " bytes in hex for the attacked key");
-        }
-        block = *parsed;
+    const std::optional<std::vector<uint8_t>> hex_block = worked_block_of(L, hex);
+    if (!hex_block) {
+        return page_failure("the block needs " + block_hex_needs(L));
     }
+    const std::vector<uint8_t>& block = *hex_block;
     AttackSectionInput in;
     in.chain = &*session.chain;
     in.block = block;

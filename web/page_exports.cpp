@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -120,20 +119,11 @@ EMSCRIPTEN_KEEPALIVE int tembris_worked_block(const char* hex) {
     }
     Crypto& C = *page_session().keys;
     const int16_t L = C.unpadded_length;
-    std::vector<uint8_t> block = default_worked_block(L);
-    if (std::strlen(hex) != 0) {
-        const size_t bytes = static_cast<size_t>(L / 8);
-        const auto parsed = parse_block_hex(hex, bytes);
-        if (!parsed) {
-            const int groups = L / bits_per_group;
-            return page_failure("the block needs exactly " + std::to_string(bytes) +
-                                " bytes in hex (" + std::to_string(2 * bytes) +
-                                " hex digits) for " + std::to_string(groups) +
-                                (groups == 1 ? " group" : " groups"));
-        }
-        block = *parsed;
+    const std::optional<std::vector<uint8_t>> block = worked_block_of(L, hex);
+    if (!block) {
+        return page_failure("the block needs " + block_hex_needs(L));
     }
-    const WorkedBlock worked(C, block);
+    const WorkedBlock worked(C, *block);
     return succeed(worked_block_section(C, worked));
 }
 

@@ -60,6 +60,15 @@ TEST(worked_block_test, default_block_is_the_start_of_the_example_text) {
     EXPECT_EQ(default_worked_block(120), bytes_of("TEMBRIS worked "));
 }
 
+TEST(worked_block_test, a_block_is_the_default_its_hex_or_refused_for_its_size) {
+    EXPECT_EQ(worked_block_of(48, ""), bytes_of("TEMBRI"));
+    EXPECT_EQ(worked_block_of(24, "41fF00"), (std::vector<uint8_t>{0x41, 0xff, 0x00}));
+    EXPECT_EQ(worked_block_of(24, "41ff"), std::nullopt);
+    EXPECT_EQ(worked_block_of(48, "41ff00"), std::nullopt);
+    EXPECT_EQ(block_hex_needs(24), "exactly 3 bytes in hex (6 hex digits) for 1 group");
+    EXPECT_EQ(block_hex_needs(120), "exactly 15 bytes in hex (30 hex digits) for 5 groups");
+}
+
 class worked_block : public ::testing::TestWithParam<int> {
   protected:
     int groups() const { return GetParam(); }
