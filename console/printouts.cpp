@@ -3,35 +3,38 @@
 
 #include <array>
 
+#include "cipher/key_set_matrices.h"
+
 namespace tembris {
 
 namespace {
 
+// The member of each comes from the matrix table by its name.
 constexpr std::array<Printout, 23> table = {{
-    {"X", "\nX is", &Crypto::X},
-    {"X_decoded", "\nX_decoded is", &Crypto::X_decoded},
-    {"A", "\nA is", &Crypto::A},
-    {"A_inverse", "\nA_inverse is", &Crypto::A_inverse},
-    {"A_expanded", "\nA_expanded is", &Crypto::A_expanded},
-    {"B", "\nB is", &Crypto::B},
-    {"public_key_K", "\npublic_key_K is", &Crypto::public_key_K},
-    {"key_M", "\nkey_M is", &Crypto::key_M},
-    {"key_M_inverse", "\nkey_M_inverse is", &Crypto::key_M_inverse},
-    {"key_I", "\nkey_I is", &Crypto::key_I},
-    {"replacement_rows", "\nreplacement_rows are", &Crypto::replacement_rows},
-    {"key_T_with_noise", "\nkey_T_with_noise is", &Crypto::key_T_with_noise},
-    {"key_T_replaced", "\nkey_T_replaced is", &Crypto::key_T_replaced},
-    {"key_T_to_be_jumbled", "\nkey_T_to_be_jumbled is", &Crypto::key_T_to_be_jumbled},
-    {"key_Jumble", "\nkey_Jumble is", &Crypto::key_Jumble},
+    {"X", "\nX is"},
+    {"X_decoded", "\nX_decoded is"},
+    {"A", "\nA is"},
+    {"A_inverse", "\nA_inverse is"},
+    {"A_expanded", "\nA_expanded is"},
+    {"B", "\nB is"},
+    {"public_key_K", "\npublic_key_K is"},
+    {"key_M", "\nkey_M is"},
+    {"key_M_inverse", "\nkey_M_inverse is"},
+    {"key_I", "\nkey_I is"},
+    {"replacement_rows", "\nreplacement_rows are"},
+    {"key_T_with_noise", "\nkey_T_with_noise is"},
+    {"key_T_replaced", "\nkey_T_replaced is"},
+    {"key_T_to_be_jumbled", "\nkey_T_to_be_jumbled is"},
+    {"key_Jumble", "\nkey_Jumble is"},
     // This label has an underscore before "is", unlike the others; it is kept as it stands.
-    {"unpadded_plain_text", "\nunpadded_plain_text_is", &Crypto::unpadded_plain_text},
-    {"plain_text", "\nplain_text is", &Crypto::plain_text},
-    {"expanded_text", "\nexpanded_text is", &Crypto::expanded_text},
-    {"encrypted_text", "\nencrypted_text is", &Crypto::encrypted_text},
-    {"intermediate_text", "\nintermediate_text is", &Crypto::intermediate_text},
-    {"resultant_text", "\nresultant_text is", &Crypto::resultant_text},
-    {"decrypted_text", "\ndecrypted_text is", &Crypto::decrypted_text},
-    {"reverted_text", "\nreverted_text is", &Crypto::reverted_text},
+    {"unpadded_plain_text", "\nunpadded_plain_text_is"},
+    {"plain_text", "\nplain_text is"},
+    {"expanded_text", "\nexpanded_text is"},
+    {"encrypted_text", "\nencrypted_text is"},
+    {"intermediate_text", "\nintermediate_text is"},
+    {"resultant_text", "\nresultant_text is"},
+    {"decrypted_text", "\ndecrypted_text is"},
+    {"reverted_text", "\nreverted_text is"},
 }};
 
 void print_named(std::FILE* output, const Crypto& C, std::string_view name) {
@@ -57,7 +60,7 @@ const Printout* printout_of(std::string_view name) {
 
 void print_member(std::FILE* output, const Crypto& C, const Printout& printout) {
     std::fputs(printout.label, output);
-    (C.*printout.member)->print_matrix(output);
+    (C.*key_set_matrix(printout.name)->member)->print_matrix(output);
 }
 
 void show_stuff(std::FILE* output, const Crypto& C) {

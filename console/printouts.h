@@ -10,9 +10,8 @@
 namespace tembris {
 
 struct Printout {
-    std::string_view name;       // the member printed
-    const char* label;           // written first, on a line of its own
-    BitMatrix* Crypto::*member;  // where the object keeps it
+    std::string_view name;  // the member printed, as the table of a key set's matrices names it
+    const char* label;      // written first, on a line of its own
 };
 
 // The 23 printouts, in the order the object declares its print_ operations (X first,

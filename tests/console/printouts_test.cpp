@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cipher/crypto.h"
+#include "cipher/key_set_matrices.h"
 #include "random/library_generator.h"
 
 namespace tembris {
@@ -153,7 +154,9 @@ TEST(printouts_test, a_printout_on_a_given_stream_is_the_members_text_and_nothin
     for (const Printout& p : every_printout) {
         const tembris::Printout* free_printout = nullptr;
         for (const tembris::Printout& f : printouts()) {
-            if (f.member == p.member) {
+            const KeySetMatrix* matrix = key_set_matrix(f.name);
+            ASSERT_NE(matrix, nullptr) << f.name;
+            if (matrix->member == p.member) {
                 free_printout = &f;
             }
         }
