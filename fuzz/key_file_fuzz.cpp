@@ -16,6 +16,7 @@
 #include "cipher/key_set_matrices.h"
 #include "fuzz/memory_file.h"
 #include "fuzz/process_end_throws.h"
+#include "keystore/key_file_bytes.h"
 #include "keystore/key_file_dialogues.h"
 
 namespace tembris::fuzz {
@@ -188,6 +189,13 @@ void key_file_input(const uint8_t* data, size_t size) {
         } else {
             require(!read.result.ok());
         }
+        // From bytes, as the front ends read a key file: a key set and no text, or a
+        // refusal's text and no key set; never more than the stream reader accepted.
+        const KeySetReading reading =
+            key_set_from_key_file(std::span(data, size), kind, "fuzzed key");
+        require(reading.ok() == (reading.key_set != nullptr));
+        require(reading.ok() == reading.text.empty());
+        require(!reading.ok() || read.result.ok());
     }
     const int16_t public_refusal_read = first_word_refusal_read(as_public, size);
     const int16_t private_refusal_read = first_word_refusal_read(as_private, size);
