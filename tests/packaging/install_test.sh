@@ -72,7 +72,14 @@ if compgen -G "$build/python/tembris*.so" >/dev/null; then
   site=$prefix/lib/python3/dist-packages
   compgen -G "$site/tembris*.so" >/dev/null || fail "the Python module is not installed in $site"
   [ -f "$site/tembris.pyi" ] || fail "the module's stub is not installed"
-  (cd "$work" && env -u PYTHONPATH PYTHONPATH="$site" PYTHONDONTWRITEBYTECODE=1 "$python" -c '
+  # A module built under AddressSanitizer needs its runtime loaded first, as its own tests do.
+  preload=()
+  if grep -q '^TEMBRIS_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
+    cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+    preload=("LD_PRELOAD=$("$cxx" -print-file-name=libasan.so) $("$cxx" -print-file-name=libstdc++.so)"
+      ASAN_OPTIONS=detect_leaks=0)
+  fi
+  (cd "$work" && env -u PYTHONPATH PYTHONPATH="$site" PYTHONDONTWRITEBYTECODE=1 "${preload[@]}" "$python" -c '
 import sys, tembris
 assert tembris.__file__.startswith(sys.argv[1]), tembris.__file__
 phrase = open(sys.argv[2] + "/g1.phrase", "rb").read().split(b"\n")[0]
