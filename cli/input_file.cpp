@@ -130,10 +130,7 @@ std::vector<uint8_t> read_small_file(const std::string& name, size_t limit) {
     for (;;) {
         const size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
         bytes.insert(bytes.end(), buffer, buffer + n);
-        if (bytes.size() > limit) {
-            throw WorkFailure(name + " is too large to be a key file");
-        }
-        if (n < sizeof buffer) {
+        if (n < sizeof buffer || bytes.size() > limit) {
             if (std::ferror(file.get())) {
                 fail_with_errno("cannot read " + name);
             }

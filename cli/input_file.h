@@ -53,7 +53,8 @@ class InputFile : public LookaheadSource {
 // that cannot be read.
 void wait_for_input(InputFile& input);
 
-// A whole small file (a key file), at most `limit` bytes; throws WorkFailure.
+// A small file (a key file) whole, or its first bytes past `limit` when it is longer, for
+// the reader to refuse; throws WorkFailure when it cannot be opened or read.
 std::vector<uint8_t> read_small_file(const std::string& name, size_t limit);
 
 }  // namespace tembris

@@ -20,9 +20,10 @@ struct Reason {
 };
 
 // One entry for each refusal, in the enumeration's order.
-const std::array<Reason, 10>& reasons() {
-    static const std::array<Reason, 10> table = {{
+const std::array<Reason, 11>& reasons() {
+    static const std::array<Reason, 11> table = {{
         {KeyFileRefusal::none, "none", "it is a whole key"},
+        {KeyFileRefusal::too_large, "too_large", "is too large to be a key file"},
         {KeyFileRefusal::too_short, "too_short", "it is too short"},
         {KeyFileRefusal::no_key_size, "no_key_size",
          "its header describes no key of " + group_count_range() + " groups"},
@@ -66,6 +67,9 @@ KeyFileRefusal refusal_of(RecordCheck check) {
 // the file is a whole key.
 KeyFileRefusal read_records(std::span<const uint8_t> bytes, KeyFileKind kind,
                             std::unique_ptr<Crypto>& key_set) {
+    if (bytes.size() > key_file_read_limit) {
+        return KeyFileRefusal::too_large;
+    }
     if (bytes.size() < header_bytes) {
         return KeyFileRefusal::too_short;
     }
@@ -110,6 +114,9 @@ const char* key_file_refusal_code(KeyFileRefusal refusal) { return reason_of(ref
 
 std::string key_file_refusal_text(const std::string& name, KeyFileKind kind,
                                   KeyFileRefusal refusal) {
+    if (refusal == KeyFileRefusal::too_large) {
+        return name + " " + key_file_reason(refusal);
+    }
     const char* const file = kind == KeyFileKind::public_key ? " is not a public-key file: "
                                                              : " is not a private-key file: ";
     return name + file + key_file_reason(refusal);

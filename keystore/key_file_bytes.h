@@ -16,10 +16,11 @@ namespace tembris {
 // Why a key file holds no key set, in the order the checks are made: the first that
 // applies is the one given.
 enum class KeyFileRefusal {
-    none,                 // the file is a whole key
-    too_short,            // fewer bytes than one record header
-    no_key_size,          // the first header is that of no key of 1 to 5 groups
-    public_key_only,      // a private-key file that ends after its public key
+    none,             // the file is a whole key
+    too_large,        // more than key_file_read_limit bytes: "NAME is too large to be a key file"
+    too_short,        // fewer bytes than one record header
+    no_key_size,      // the first header is that of no key of 1 to 5 groups
+    public_key_only,  // a private-key file that ends after its public key
     header_does_not_fit,  // a later record's header is not that of the key's size
     ends_inside_key,      // the file ends inside a record's data words
     cannot_be_read,       // the bytes could not be read
@@ -35,12 +36,13 @@ const std::string& key_file_reason(KeyFileRefusal refusal);
 const char* key_file_refusal_code(KeyFileRefusal refusal);
 
 // The whole refusal: "NAME is not a public-key file: it ends inside a key" (or "a
-// private-key file"), naming the file as the caller names it.
+// private-key file"), naming the file as the caller names it; "NAME is too large to be a
+// key file" for too_large.
 std::string key_file_refusal_text(const std::string& name, KeyFileKind kind,
                                   KeyFileRefusal refusal);
 
 // Far above the largest private-key file (five groups: 9752 bytes); a caller reading a
-// file reads no more than this.
+// file need read no more than one byte past it.
 constexpr size_t key_file_read_limit = size_t{1} << 20;
 
 // A key set read from a key file's bytes. From a public-key file only public_key_K is

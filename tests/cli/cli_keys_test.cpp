@@ -328,5 +328,22 @@ TEST(cli_keys_test, bad_private_key_files_are_refused_with_the_readers_reason) {
     }
 }
 
+// A key file is read only as far as the largest one could go: an endless device or a
+// file past the limit is refused for its size.
+TEST(cli_keys_test, a_key_file_larger_than_any_key_is_refused_for_its_size) {
+    ScratchFolder f;
+    write_file(f / "big.pub", std::string((1 << 20) + 1, '\0'));
+    write_file(f / "plain", "text");
+    const ProgramResult big =
+        tembris_cli({"encrypt", "-k", "big.pub", "-o", "out", "plain"}, f.path());
+    EXPECT_EQ(big.status, 1);
+    EXPECT_EQ(big.err, "tembris: big.pub is too large to be a key file\n");
+    const ProgramResult endless = tembris_cli(
+        {"decrypt", "--private-key", "/dev/zero", "-o", "out", vector_path("g1.v2.tbr")}, f.path());
+    EXPECT_EQ(endless.status, 1);
+    EXPECT_EQ(endless.err, "tembris: /dev/zero is too large to be a key file\n");
+    EXPECT_EQ(folder_names(f.path()), (std::vector<std::string>{"big.pub", "plain"}));
+}
+
 }  // namespace
 }  // namespace tembris::testing

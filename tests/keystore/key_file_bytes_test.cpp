@@ -76,5 +76,16 @@ TEST(key_file_bytes_test, a_private_key_file_that_cannot_decrypt_is_refused_with
     EXPECT_EQ(read(five, KeyFileKind::private_key).refusal, KeyFileRefusal::ends_inside_key);
 }
 
+TEST(key_file_bytes_test, more_bytes_than_any_key_file_reads_are_too_large) {
+    const std::string at_limit(key_file_read_limit, '\0');
+    EXPECT_EQ(read(at_limit, KeyFileKind::public_key).refusal, KeyFileRefusal::no_key_size);
+    for (const KeyFileKind kind : {KeyFileKind::public_key, KeyFileKind::private_key}) {
+        const KeySetReading reading = read(at_limit + '\0', kind, "my key");
+        EXPECT_EQ(reading.refusal, KeyFileRefusal::too_large);
+        EXPECT_STREQ(key_file_refusal_code(reading.refusal), "too_large");
+        EXPECT_EQ(reading.text, "my key is too large to be a key file");
+    }
+}
+
 }  // namespace
 }  // namespace tembris
