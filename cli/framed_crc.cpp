@@ -11,6 +11,12 @@
 namespace tembris {
 
 uint32_t crc32_by_zlib(uint32_t crc, const uint8_t* bytes, size_t count) {
+    // zlib answers a null pointer with the starting value 0, whatever the sum so far: an
+    // empty continuation (the framed encoder's last part block when the plaintext ends on a
+    // buffer's end) keeps the sum.
+    if (count == 0) {
+        return crc;
+    }
     return static_cast<uint32_t>(::crc32_z(crc, bytes, count));
 }
 

@@ -45,6 +45,8 @@ TEST(framed_crc_test, crc_is_the_standard_crc_32_and_continues_across_pieces) {
         }
         EXPECT_EQ(crc.update(0, bytes, 0), 0u);
         EXPECT_EQ(crc.update(0x12345678u, bytes, 0), 0x12345678u);
+        // An empty piece may come without bytes at all (an empty vector's data()).
+        EXPECT_EQ(crc.update(0xCBF43926u, nullptr, 0), 0xCBF43926u);
     }
 }
 
