@@ -265,6 +265,7 @@ TEST(kernel_list_test, portable_first_then_the_machine_s_own) {
     EXPECT_EQ(has(Kernel::avx512), avx512);
 #else
     EXPECT_EQ(kernels.size(), 1u);
+    EXPECT_FALSE(has(Kernel::sse2));  // x86-64's kernels are x86-64's alone
 #endif
 }
 
