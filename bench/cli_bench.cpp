@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "blockio/file_pumps.h"
+#include "blockio/library_crc32.h"
 #include "cipher/crypto.h"
 #include "cipher/fast_decryption.h"
 #include "cipher/fast_encryption.h"
 #include "cipher/key_set_from_phrase.h"
 #include "cli/block_pumps.h"
-#include "cli/framed_crc.h"
 #include "cli/framed_reader.h"
 #include "cli/phrase_options.h"
 

@@ -2,8 +2,8 @@
 #include "cli/block_pumps.h"
 
 #include "blockio/framed_encoder.h"
+#include "blockio/library_crc32.h"
 #include "blockio/table_operations.h"
-#include "cli/framed_crc.h"
 
 namespace tembris {
 

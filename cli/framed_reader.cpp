@@ -2,9 +2,9 @@
 #include "cli/framed_reader.h"
 
 #include "blockio/framed_decoder.h"
+#include "blockio/library_crc32.h"
 #include "blockio/table_operations.h"
 #include "cli/failures.h"
-#include "cli/framed_crc.h"
 
 namespace tembris {
 

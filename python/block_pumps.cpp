@@ -5,8 +5,8 @@
 #include "blockio/framed_encoder.h"
 #include "blockio/framed_format.h"
 #include "blockio/framed_refusals.h"
+#include "blockio/library_crc32.h"
 #include "blockio/memory_bytes.h"
-#include "python/framed_crc.h"
 #include "python/module_error.h"
 
 namespace tembris {
@@ -67,7 +67,7 @@ pybind11::bytes encrypt_framed_bytes(const BlockOperation& encryption, const Hel
         MemorySource source(data.bytes().data(), data.bytes().size());
         FramedEncoding encoding;
         encoding.operation = &encryption;
-        encoding.crc = module_crc32();
+        encoding.crc = framed_crc32();
         encoding.pump.jobs = jobs;
         encode_framed(source, sink, encoding);
     });
@@ -89,7 +89,7 @@ pybind11::bytes decrypt_framed_bytes(const BlockOperation& decryption, const Hel
         decoding.operation = &decryption;
         decoding.mismatch = key == FramedKey::public_key ? FramedRefusal::not_made_with_public_key
                                                          : FramedRefusal::does_not_decrypt;
-        decoding.crc = module_crc32();
+        decoding.crc = framed_crc32();
         decoding.pump.jobs = jobs;
         verdict = decode_framed_body(source, sink, verdict, decoding);
     });

@@ -2,8 +2,6 @@
 # built program.
 find_package(ZLIB REQUIRED)
 
-add_tembris_test(framed_crc_test ${CMAKE_CURRENT_LIST_DIR}/framed_crc_test.cpp
-                 tembris_cli)
 add_tembris_test(help_format_test ${CMAKE_CURRENT_LIST_DIR}/help_format_test.cpp tembris_cli)
 add_tembris_test(closest_name_test ${CMAKE_CURRENT_LIST_DIR}/closest_name_test.cpp tembris_cli)
 

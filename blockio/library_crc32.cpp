@@ -1,6 +1,6 @@
 // The CRC-32 by ISA-L or zlib over any length (crc32_z takes a size_t), and joined by zlib
 // over any length too: z_off64_t is 64-bit whatever the build's flags make z_off_t.
-#include "cli/framed_crc.h"
+#include "blockio/library_crc32.h"
 
 #include <zlib.h>
 

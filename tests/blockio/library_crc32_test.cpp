@@ -1,6 +1,6 @@
 // The CRC-32 a framed file's trailer carries: the standard check value, continued across
 // pieces, and ISA-L's (where the build has it) equal to zlib's at every length and alignment.
-#include "cli/framed_crc.h"
+#include "blockio/library_crc32.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,7 @@ std::vector<uint8_t> random_bytes(size_t count, unsigned seed) {
     return bytes;
 }
 
-TEST(framed_crc_test, crc_is_the_standard_crc_32_and_continues_across_pieces) {
+TEST(library_crc32_test, crc_is_the_standard_crc_32_and_continues_across_pieces) {
     const std::string check = "123456789";
     const auto* bytes = reinterpret_cast<const uint8_t*>(check.data());
     for (const NamedCrc& crc : every_crc()) {
@@ -53,7 +53,7 @@ TEST(framed_crc_test, crc_is_the_standard_crc_32_and_continues_across_pieces) {
 // The fast library's vector loops take the bytes in 16, 64 and larger pieces, with a
 // head and tail of single bytes: lengths and starts around those, and a sum continued
 // from another's, must give zlib's values.
-TEST(framed_crc_test, every_library_gives_zlibs_values_at_every_length_and_start) {
+TEST(library_crc32_test, every_library_gives_zlibs_values_at_every_length_and_start) {
     const std::vector<uint8_t> bytes = random_bytes((size_t{3} << 20) + 300, 3);
     std::vector<size_t> lengths;
     for (size_t n = 0; n <= 300; ++n) {
@@ -76,7 +76,7 @@ TEST(framed_crc_test, every_library_gives_zlibs_values_at_every_length_and_start
 }
 
 // The build sums with ISA-L whenever it has it.
-TEST(framed_crc_test, the_framed_sum_is_isals_where_the_build_has_it) {
+TEST(library_crc32_test, the_framed_sum_is_isals_where_the_build_has_it) {
     const std::vector<uint8_t> bytes = random_bytes(1000, 9);
     if (crc32_by_isal() == nullptr) {
         GTEST_SKIP() << "built without ISA-L: zlib sums framed files";
