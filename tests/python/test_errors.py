@@ -189,3 +189,29 @@ def test_the_attack_refuses_a_key_without_its_structure():
         "flat.pub does not have the structure the attack needs"
     assert error_text(lambda: tembris.attack(pub[:-1])) == \
         "data is not a public-key file: it ends inside a key"
+
+
+@pytest.mark.parametrize("value,text", [
+    ("avx9", "TEMBRIS_KERNEL=avx9 is not a kernel (portable, sse2, avx2, avx512)"),
+    ("AVX2", "TEMBRIS_KERNEL=AVX2 is not a kernel (portable, sse2, avx2, avx512)"),
+])
+def test_a_kernel_setting_that_names_no_kernel_stops_the_import(value, text):
+    import subprocess
+    import sys
+    env = dict(os.environ, TEMBRIS_KERNEL=value)
+    done = subprocess.run([sys.executable, "-c", "import tembris"], env=env,
+                          capture_output=True, text=True)
+    assert done.returncode == 1
+    assert done.stderr.strip().splitlines()[-1] == "ImportError: " + text
+
+
+def test_the_portable_kernel_forced_gives_the_known_answer():
+    import subprocess
+    import sys
+    env = dict(os.environ, TEMBRIS_KERNEL="portable")
+    script = ("import sys, tembris; data = sys.stdin.buffer.read().split(b'\\n')[0]; "
+              "sys.stdout.buffer.write(tembris.KeySet(2, data).public_key_file())")
+    done = subprocess.run([sys.executable, "-c", script], env=env, capture_output=True,
+                          input=vector("g2.phrase"))
+    assert done.returncode == 0, done.stderr
+    assert done.stdout == vector("g2.pub")
