@@ -7,13 +7,12 @@ set -uo pipefail
 cmake=$1 ctest=$2 source=$3
 # A cross build's configures are cross builds too, with the same toolchain file.
 toolchain=()
-# A cross build has no Python module (its machine's Python is not among the libraries it is
-# given, so pybind11 may not even be looked for): the cases that are not about the module
-# leave it out without the message.
-not_python=()
+# A cross build leaves the Python module out by default, without a word (its machine's Python
+# is not the one found here), so pybind11 is not even looked for.
+cross=no
 if [ -n "${4:-}" ]; then
   toolchain=(--toolchain "$4" --no-warn-unused-cli)
-  not_python=(-DTEMBRIS_BUILD_PYTHON=OFF)
+  cross=yes
 fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tembris-configure-XXXXXX")
@@ -60,18 +59,18 @@ configure() {
 }
 
 configure no_libraries "$gtest_message
-$bench_message" none -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON \
-  "${not_python[@]}"
-configure build_testing_off "" none -DBUILD_TESTING=OFF -DTEMBRIS_BUILD_BENCH=OFF "${not_python[@]}"
-configure tests_off "" none -DTEMBRIS_BUILD_TESTS=OFF -DTEMBRIS_BUILD_BENCH=OFF "${not_python[@]}"
+$bench_message" none -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+configure build_testing_off "" none -DBUILD_TESTING=OFF -DTEMBRIS_BUILD_BENCH=OFF
+configure tests_off "" none -DTEMBRIS_BUILD_TESTS=OFF -DTEMBRIS_BUILD_BENCH=OFF
 python_message="pybind11, the Python headers or numpy not found (Debian packages pybind11-dev,\
  python3-dev, python3-numpy): the Python module is left out; -DTEMBRIS_BUILD_PYTHON=OFF leaves\
  it out without this message."
+[ "$cross" = no ] || python_message=""
 configure no_pybind11 "$python_message" some -DTEMBRIS_BUILD_BENCH=OFF \
   -DCMAKE_DISABLE_FIND_PACKAGE_pybind11=ON
 configure python_off "" some -DTEMBRIS_BUILD_BENCH=OFF -DTEMBRIS_BUILD_PYTHON=OFF
 # The control: with GoogleTest there, the same checks see the tests.
-configure with_gtest "" some -DTEMBRIS_BUILD_BENCH=OFF "${not_python[@]}"
+configure with_gtest "" some -DTEMBRIS_BUILD_BENCH=OFF
 
 if [ "$failures" -ne 0 ]; then
   exit 1
