@@ -119,11 +119,26 @@ if have age && have age-keygen; then
   ops+=" age aged"
 fi
 ops+=" E5 D5 E1 D1"
+# The attack, from the public key alone, beside decrypt with the key set.
+attack=0
+if [ "$cli" = 1 ] && "$bin" attack --help </dev/null >/dev/null 2>&1; then
+  attack=1
+fi
 if [ "$cli" = 1 ]; then
   # Raw at one job (the pump's loop without threads), raw and framed at the default jobs,
-  # framed at one job beside raw at one job (the framed form's own cost: its CRC-32).
-  ops+=" cE5 cD5 cE1 cD1 rE5 rD5 rE1 rD1 fE5 fD5 fE1 fD1 f1E5"
-  [ "$pair" = 1 ] && ops+=" pcat pE5 pE5j1 pD5 pD5j1"
+  # framed at one job beside raw at one job (the framed form's own cost: its CRC-32). A
+  # command runs right after the one it is paired with, so that the other work of the
+  # round (the writeback of what the commands between them wrote, above all) falls on
+  # both alike.
+  ops+=" cE5 f1E5 cD5 cE1 cD1 rE5 rD5"
+  [ "$attack" = 1 ] && ops+=" cA5"
+  ops+=" rE1 rD1"
+  [ "$attack" = 1 ] && ops+=" cA1"
+  ops+=" fE5 fD5 fE1 fD1"
+  if [ "$pair" = 1 ]; then
+    ops+=" pcat pE5 pE5j1 pD5 pD5j1"
+    [ "$attack" = 1 ] && ops+=" pA5"
+  fi
   for g in 5 1; do
     "$bin" keygen -g "$g" --phrase-file phrase -o "key$g.pub" --private-key-out "key$g.key"
   done
@@ -135,13 +150,6 @@ if [ "$cli" = 1 ]; then
     age -r "$recipient" -o small.age small
     ops+=" sage saged"
   fi
-fi
-# The attack, from the public key alone, beside decrypt with the key set.
-attack=0
-if [ "$cli" = 1 ] && "$bin" attack --help </dev/null >/dev/null 2>&1; then
-  attack=1
-  ops+=" cA5 cA1"
-  [ "$pair" = 1 ] && ops+=" pA5"
 fi
 jobs_default=$(nproc)
 [ "$jobs_default" -gt 8 ] && jobs_default=8
