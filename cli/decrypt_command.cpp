@@ -43,36 +43,31 @@ class DecryptCommand : public Command {
         add_key_source_options(*command, keys_, KeyFileKind::private_key,
                                "Decrypt with this private-key file, no phrase", PhrasePrompt::once,
                                PhraseGroups::from_input);
-        command->add_flag("--raw", raw_, "Read the input as raw, whatever it starts with");
-        add_pump_options(*command, output_, quiet_, jobs_, input_,
+        add_pump_options(*command, arguments_, "Read the input as raw, whatever it starts with",
                          "The file to decrypt ('-' or none: standard input)");
         return command;
     }
 
     void reset() override {
         keys_.reset();
-        raw_ = false;
-        quiet_ = false;
-        jobs_ = default_jobs();
-        output_ = "-";
-        input_ = "-";
+        arguments_.reset();
     }
 
     int run() override {
         const bool by_key_file = keys_.by_key_file();
-        if (raw_ && !by_key_file && !keys_.has_groups()) {
+        if (arguments_.raw && !by_key_file && !keys_.has_groups()) {
             throw UsageFailure("decrypt --raw needs -g N and a key phrase, or --private-key FILE");
         }
-        keys_.phrase.refuse_reading_input(input_);
-        std::vector<NamedFile> files = {{"the input", input_, false},
-                                        {"the output", output_, true}};
+        keys_.phrase.refuse_reading_input(arguments_.input);
+        std::vector<NamedFile> files = {{"the input", arguments_.input, false},
+                                        {"the output", arguments_.output, true}};
         for (const NamedFile& file : keys_.named_files()) {
             files.push_back(file);
         }
         refuse_same_files(files);
 
         // The key, and the phrase, before any byte of the input is read.
-        InputFile input(input_);
+        InputFile input(arguments_.input);
         std::unique_ptr<Crypto> C;
         std::string phrase;
         if (by_key_file) {
@@ -82,7 +77,7 @@ class DecryptCommand : public Command {
         }
         FramedVerdict header;
         int groups = C ? C->unpadded_length / bits_per_group : keys_.groups;
-        if (!raw_) {
+        if (!arguments_.raw) {
             header = accept_framed_header(input);
             if (C || keys_.has_groups()) {
                 require_header_groups(input, header, groups);
@@ -94,12 +89,12 @@ class DecryptCommand : public Command {
         if (!C) {
             C = key_set_of_phrase(groups, phrase);
         }
-        AtomicOutput output(output_, false);
-        Progress progress(!quiet_, input.regular_size());
+        AtomicOutput output(arguments_.output, false);
+        Progress progress(!arguments_.quiet, input.regular_size());
         const std::shared_ptr<const FastDecryptor> engine = engine_supply().decryptor(*C);
         PumpOptions pump;
-        pump.jobs = jobs_;
-        if (raw_) {
+        pump.jobs = arguments_.jobs;
+        if (arguments_.raw) {
             decrypt_raw(*engine, input, output, progress, pump);
         } else if (by_key_file) {
             // A private key is no phrase: a wrong one is named as what it is.
@@ -115,11 +110,7 @@ class DecryptCommand : public Command {
 
   private:
     KeySourceOptions keys_;
-    bool raw_ = false;
-    bool quiet_ = false;
-    int jobs_ = 1;
-    std::string output_ = "-";
-    std::string input_ = "-";
+    PumpArguments arguments_;
 };
 
 }  // namespace

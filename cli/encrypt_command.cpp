@@ -47,46 +47,42 @@ class EncryptCommand : public Command {
         add_key_source_options(*command, keys_, KeyFileKind::public_key,
                                "Encrypt with this public-key file, no phrase", PhrasePrompt::twice,
                                PhraseGroups::needed);
-        command->add_flag("--raw", raw_, "Write raw ciphertext: the bytes of the dialogue's E");
-        add_pump_options(*command, output_, quiet_, jobs_, input_,
+        add_pump_options(*command, arguments_,
+                         "Write raw ciphertext: the bytes of the dialogue's E",
                          "The file to encrypt ('-' or none: standard input)");
         return command;
     }
 
     void reset() override {
         keys_.reset();
-        raw_ = false;
-        quiet_ = false;
-        jobs_ = default_jobs();
-        output_ = "-";
-        input_ = "-";
+        arguments_.reset();
     }
 
     int run() override {
         keys_.require_a_source("encrypt");
-        keys_.phrase.refuse_reading_input(input_);
-        if ((output_.empty() || output_ == "-") && ::isatty(1) == 1) {
+        keys_.phrase.refuse_reading_input(arguments_.input);
+        if ((arguments_.output.empty() || arguments_.output == "-") && ::isatty(1) == 1) {
             throw UsageFailure(
                 "refusing to write ciphertext to a terminal; name a file with -o or redirect "
                 "standard output");
         }
-        std::vector<NamedFile> files = {{"the input", input_, false},
-                                        {"the output", output_, true}};
+        std::vector<NamedFile> files = {{"the input", arguments_.input, false},
+                                        {"the output", arguments_.output, true}};
         for (const NamedFile& file : keys_.named_files()) {
             files.push_back(file);
         }
         refuse_same_files(files);
         // The key, and the phrase, before any byte of the input is read; the output only
         // once the input has given its first bytes or its end.
-        InputFile input(input_);
+        InputFile input(arguments_.input);
         std::unique_ptr<Crypto> C = keys_.key_set();
         wait_for_input(input);
-        AtomicOutput output(output_, false);
-        Progress progress(!quiet_, input.regular_size());
+        AtomicOutput output(arguments_.output, false);
+        Progress progress(!arguments_.quiet, input.regular_size());
         const std::shared_ptr<const FastEncryptor> engine = engine_supply().encryptor(*C);
         PumpOptions pump;
-        pump.jobs = jobs_;
-        if (raw_) {
+        pump.jobs = arguments_.jobs;
+        if (arguments_.raw) {
             encrypt_raw(*engine, input, output, progress, pump);
         } else {
             encrypt_framed(*engine, input, output, progress, pump);
@@ -98,11 +94,7 @@ class EncryptCommand : public Command {
 
   private:
     KeySourceOptions keys_;
-    bool raw_ = false;
-    bool quiet_ = false;
-    int jobs_ = 1;
-    std::string output_ = "-";
-    std::string input_ = "-";
+    PumpArguments arguments_;
 };
 
 }  // namespace

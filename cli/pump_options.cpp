@@ -20,15 +20,19 @@ CLI::Option* add_jobs_option(CLI::App& command, int& jobs) {
         ->type_name("N");
 }
 
-void add_pump_options(CLI::App& command, std::string& output, bool& quiet, int& jobs,
-                      std::string& input, const std::string& input_text) {
+void PumpArguments::reset() { *this = PumpArguments{.jobs = default_jobs()}; }
+
+void add_pump_options(CLI::App& command, PumpArguments& arguments, const std::string& raw_text,
+                      const std::string& input_text) {
+    command.add_flag("--raw", arguments.raw, raw_text);
     command
-        .add_option("-o,--output", output, "Write to FILE ('-': standard output), only on success")
+        .add_option("-o,--output", arguments.output,
+                    "Write to FILE ('-': standard output), only on success")
         ->check(not_empty())
         ->type_name("FILE");
-    command.add_flag("-q,--quiet", quiet, "Show no progress");
-    add_jobs_option(command, jobs);
-    command.add_option("IN", input, input_text)->check(not_empty())->type_name("IN");
+    command.add_flag("-q,--quiet", arguments.quiet, "Show no progress");
+    add_jobs_option(command, arguments.jobs);
+    command.add_option("IN", arguments.input, input_text)->check(not_empty())->type_name("IN");
 }
 
 }  // namespace tembris
