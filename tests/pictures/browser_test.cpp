@@ -11,16 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "headless_chromium.h"
 #include "program_run.h"
 
 namespace tembris {
 namespace {
 
+using testing::chromium_path;
+using testing::headless_chromium_flags;
 using testing::read_file;
 using testing::run_program;
 using testing::ScratchFolder;
-
-constexpr const char* chromium_path = "/usr/bin/chromium";
 
 struct Image {
     uint32_t width = 0;
@@ -55,21 +56,10 @@ Image decode_png(const std::string& file) {
 std::vector<std::string> chromium_arguments(const ScratchFolder& folder, int width, int height,
                                             const std::string& output,
                                             const std::filesystem::path& page) {
-    std::vector<std::string> arguments = {
-        "--headless",
-        "--disable-gpu",
-        "--disable-quic",
-        "--no-first-run",
-        "--disable-background-networking",
-        "--disable-component-update",
-        "--disable-sync",
-        "--hide-scrollbars",
-        "--user-data-dir=" + (folder / "profile").string(),
-        output,
-        "--window-size=" + std::to_string(width) + "," + std::to_string(height)};
-    if (::geteuid() == 0) {
-        arguments.push_back("--no-sandbox");  // Chromium's sandbox refuses to run as root
-    }
+    std::vector<std::string> arguments = headless_chromium_flags(
+        folder / "profile",
+        {"--hide-scrollbars", output,
+         "--window-size=" + std::to_string(width) + "," + std::to_string(height)});
     arguments.push_back("file://" + page.string());
     return arguments;
 }

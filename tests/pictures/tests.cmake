@@ -10,7 +10,8 @@ endforeach()
 
 # The page in headless Chromium; the screenshot is decoded with libpng.
 find_package(PNG REQUIRED)
-add_tembris_test(browser_test ${CMAKE_CURRENT_LIST_DIR}/browser_test.cpp PNG::PNG)
+add_tembris_test(browser_test ${CMAKE_CURRENT_LIST_DIR}/browser_test.cpp PNG::PNG
+  tembris_test_browser)
 target_compile_definitions(browser_test PRIVATE TEMBRIS_BIN="$<TARGET_FILE:tembris>")
 add_dependencies(browser_test tembris)
 

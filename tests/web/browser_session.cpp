@@ -17,11 +17,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "headless_chromium.h"
+
 namespace tembris::testing {
 
 namespace {
-
-constexpr const char* chromium_path = "/usr/bin/chromium";
 
 class JsonReader {
   public:
@@ -213,19 +213,9 @@ BrowserSession::BrowserSession(const std::filesystem::path& folder) : folder_(fo
     int commands[2];
     int answers[2];
     if (::pipe(commands) != 0 || ::pipe(answers) != 0) throw std::runtime_error("no pipe");
-    std::vector<std::string> arguments = {chromium_path,
-                                          "--headless",
-                                          "--disable-gpu",
-                                          "--disable-quic",
-                                          "--no-first-run",
-                                          "--disable-background-networking",
-                                          "--disable-component-update",
-                                          "--disable-sync",
-                                          "--hide-scrollbars",
-                                          "--remote-debugging-pipe",
-                                          "--user-data-dir=" + (folder / "profile").string(),
-                                          "about:blank"};
-    if (::geteuid() == 0) arguments.push_back("--no-sandbox");  // refused as root otherwise
+    std::vector<std::string> arguments = headless_chromium_flags(
+        folder / "profile", {"--hide-scrollbars", "--remote-debugging-pipe", "about:blank"});
+    arguments.insert(arguments.begin(), chromium_path);
     const std::string log = (folder / "chromium.log").string();
     pid_ = ::fork();
     if (pid_ == 0) {

@@ -14,15 +14,20 @@
 #include "bad_key_files.h"
 #include "blockio/framed_format.h"
 #include "cipher_fixtures.h"
+#include "headless_chromium.h"
 #include "known_answers.h"
+#include "link_encoding.h"
 #include "picture_reading.h"
 #include "program_run.h"
 
 namespace tembris {
 namespace {
 
+using testing::base64;
+using testing::chromium_path;
 using testing::g_file;
 using testing::g_path;
+using testing::headless_chromium_flags;
 using testing::matrix_of;
 using testing::phrase_of;
 using testing::Picture;
@@ -31,27 +36,10 @@ using testing::read_file;
 using testing::read_pictures;
 using testing::run_program;
 using testing::ScratchFolder;
+using testing::url_encoded;
 
-constexpr const char* chromium_path = "/usr/bin/chromium";
 const std::string program_path = TEMBRIS_BIN;
 const std::string page_path = TEMBRIS_PAGE;
-
-// Percent-encoding of everything but the unreserved characters, as a link would carry it.
-std::string url_encoded(const std::string& text) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += ch;
-        } else {
-            out += '%';
-            out += digits[c >> 4];
-            out += digits[c & 15];
-        }
-    }
-    return out;
-}
 
 std::string fragment(int groups, const std::string& phrase, const std::string& more = "") {
     return "groups=" + std::to_string(groups) + "&phrase=" + url_encoded(phrase) + more;
@@ -63,19 +51,8 @@ std::string rendered(const std::string& fragment_text) {
         << chromium_path << " is not installed: the page tests need Debian's chromium "
         << "(apt-get install chromium; CI's .ci/run installs it)";
     ScratchFolder folder;
-    std::vector<std::string> arguments = {"--headless",
-                                          "--disable-gpu",
-                                          "--disable-quic",
-                                          "--no-first-run",
-                                          "--disable-background-networking",
-                                          "--disable-component-update",
-                                          "--disable-sync",
-                                          "--user-data-dir=" + (folder / "profile").string(),
-                                          "--virtual-time-budget=60000",
-                                          "--dump-dom"};
-    if (::geteuid() == 0) {
-        arguments.push_back("--no-sandbox");  // Chromium's sandbox refuses to run as root
-    }
+    std::vector<std::string> arguments =
+        headless_chromium_flags(folder / "profile", {"--virtual-time-budget=60000", "--dump-dom"});
     arguments.push_back("file://" + page_path + "#" + fragment_text);
     // Chromium on a busy machine now and then ends with status 0 and dumps nothing; a
     // page that did not finish is asked for again, twice at most.
@@ -98,23 +75,6 @@ std::string rendered(const std::string& fragment_text) {
         dom.replace(at, html_form.size(), "/>");
     }
     return dom;
-}
-
-std::string base64(const std::string& bytes) {
-    static const char alphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        uint32_t n = static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])) << 16;
-        if (i + 1 < bytes.size())
-            n |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[i + 1])) << 8;
-        if (i + 2 < bytes.size()) n |= static_cast<uint8_t>(bytes[i + 2]);
-        out += alphabet[n >> 18 & 63];
-        out += alphabet[n >> 12 & 63];
-        out += i + 1 < bytes.size() ? alphabet[n >> 6 & 63] : '=';
-        out += i + 2 < bytes.size() ? alphabet[n & 63] : '=';
-    }
-    return out;
 }
 
 // The base64 a test-hook link carries, decoded.

@@ -13,11 +13,13 @@
 
 #include "browser_session.h"
 #include "known_answers.h"
+#include "link_encoding.h"
 #include "program_run.h"
 
 namespace tembris {
 namespace {
 
+using testing::base64;
 using testing::BrowserSession;
 using testing::g_path;
 using testing::json_quoted;
@@ -25,6 +27,7 @@ using testing::phrase_of;
 using testing::read_file;
 using testing::run_program;
 using testing::ScratchFolder;
+using testing::url_encoded;
 
 const std::string program_path = TEMBRIS_BIN;
 const std::string page_path = TEMBRIS_PAGE;
@@ -36,39 +39,6 @@ struct Window {
 };
 constexpr Window windows[] = {
     {390, 844, true}, {1024, 768, false}, {1440, 900, false}, {768, 1024, true}};
-
-std::string url_encoded(const std::string& text) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += ch;
-        } else {
-            out += '%';
-            out += digits[c >> 4];
-            out += digits[c & 15];
-        }
-    }
-    return out;
-}
-
-std::string base64(const std::string& bytes) {
-    static const char alphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        uint32_t n = static_cast<uint32_t>(static_cast<uint8_t>(bytes[i])) << 16;
-        if (i + 1 < bytes.size())
-            n |= static_cast<uint32_t>(static_cast<uint8_t>(bytes[i + 1])) << 8;
-        if (i + 2 < bytes.size()) n |= static_cast<uint8_t>(bytes[i + 2]);
-        out += alphabet[n >> 18 & 63];
-        out += alphabet[n >> 12 & 63];
-        out += i + 1 < bytes.size() ? alphabet[n >> 6 & 63] : '=';
-        out += i + 2 < bytes.size() ? alphabet[n & 63] : '=';
-    }
-    return out;
-}
 
 std::string key_fragment(int groups, const std::string& phrase) {
     return "groups=" + std::to_string(groups) + "&phrase=" + url_encoded(phrase);

@@ -12,7 +12,7 @@ add_test(NAME page_is_current
 
 add_tembris_test(page_browser_test ${CMAKE_CURRENT_LIST_DIR}/page_browser_test.cpp
   picture_test_support cipher_test_fixtures tembris_test_bad_framed_files
-  tembris_test_bad_key_files)
+  tembris_test_bad_key_files tembris_test_browser)
 target_compile_definitions(page_browser_test PRIVATE TEMBRIS_BIN="$<TARGET_FILE:tembris>"
                            TEMBRIS_PAGE="${PROJECT_SOURCE_DIR}/docs/tembris.html")
 add_dependencies(page_browser_test tembris)
@@ -25,7 +25,8 @@ target_sources(page_files_test PRIVATE ${PROJECT_SOURCE_DIR}/web/framed_files.cp
 
 # The page and the report pages as a user meets them: windows of a phone's and a desktop's
 # width, clicks, chosen files, downloads, a cancelled job, and a quiet console.
-add_tembris_test(page_in_browser_test ${CMAKE_CURRENT_LIST_DIR}/page_in_browser_test.cpp)
+add_tembris_test(page_in_browser_test ${CMAKE_CURRENT_LIST_DIR}/page_in_browser_test.cpp
+  tembris_test_browser)
 target_sources(page_in_browser_test PRIVATE ${CMAKE_CURRENT_LIST_DIR}/browser_session.cpp)
 target_compile_definitions(page_in_browser_test PRIVATE TEMBRIS_BIN="$<TARGET_FILE:tembris>"
                            TEMBRIS_PAGE="${PROJECT_SOURCE_DIR}/docs/tembris.html")
