@@ -388,7 +388,7 @@ function makeKeys() {
   }
   page.groups = groups;
   page.phrase = phrase;
-  const bits = 24 * groups;
+  const bits = page.engine._tembris_block_bits(groups);
   const took = elapsed > 0
     ? `in ${elapsed.toFixed(3)} ms` + (runs > 1 ? ` (the mean of ${runs} generations)` : "")
     : "faster than this browser's clock can tell";
@@ -646,8 +646,20 @@ async function takeNewFragment() {
 
 // ---- Start ----------------------------------------------------------------------------
 
+// The counts the engine's key sets can have, each with its block length; the largest
+// block is the first choice.
+function offerGroupCounts(engine) {
+  const select = $("groups");
+  const most = engine._tembris_most_groups();
+  for (let n = engine._tembris_fewest_groups(); n <= most; ++n) {
+    select.add(new Option(`${n} (${engine._tembris_block_bits(n)} bits)`, String(n)));
+  }
+  select.value = String(most);
+}
+
 function start(engine) {
   page.engine = engine;
+  offerGroupCounts(engine);
   $("report-style").textContent = asText(call("report_style"));
   $("loading").hidden = true;
   setUpTasks();

@@ -54,6 +54,11 @@ EMSCRIPTEN_KEEPALIVE const char* tembris_error() { return page_session().error.c
 // The report's style sheet, which the figures of the key set and the worked block use.
 EMSCRIPTEN_KEEPALIVE int tembris_report_style() { return succeed(std::string(report_style())); }
 
+// The counts a key set can have and the block length of each, for the form's choices.
+EMSCRIPTEN_KEEPALIVE int tembris_fewest_groups() { return fewest_groups; }
+EMSCRIPTEN_KEEPALIVE int tembris_most_groups() { return most_groups; }
+EMSCRIPTEN_KEEPALIVE int tembris_block_bits(int groups) { return block_length_of(groups); }
+
 // How many bytes of a phrase reach the key set.
 EMSCRIPTEN_KEEPALIVE int tembris_phrase_bytes_kept() { return key_phrase_bytes_kept; }
 

@@ -348,6 +348,32 @@ TEST(page_in_browser, a_long_job_is_cancelled_and_a_huge_file_refused) {
     expect_quiet(browser, "cancel and refusal");
 }
 
+// The form offers every count a key set can have, each with its block length, the largest
+// block chosen; a link's count is then the one chosen.
+TEST(page_in_browser, the_form_offers_every_group_count) {
+    ScratchFolder folder;
+    BrowserSession browser(folder.path());
+    open_page(browser, "", windows[0]);
+    const auto options = browser.evaluate(
+        "[...document.querySelectorAll('#groups option')].map(o => o.value + ': ' + o.text)");
+    std::vector<std::string> offered;
+    for (const auto& option : options.items) {
+        offered.push_back(option.text);
+    }
+    EXPECT_EQ(offered,
+              (std::vector<std::string>{"1: 1 (24 bits)", "2: 2 (48 bits)", "3: 3 (72 bits)",
+                                        "4: 4 (96 bits)", "5: 5 (120 bits)"}));
+    EXPECT_EQ(browser.evaluate("document.getElementById('groups').value").text, "5");
+    browser.evaluate("location.hash = " + json_quoted(key_fragment(2, phrase_of(2))));
+    ASSERT_TRUE(
+        browser.wait_for("/^Key set of 2 groups \\(48-bit blocks\\)/.test(document.getElementById("
+                         "'key-status').textContent)",
+                         20))
+        << text_of(browser, "key-status");
+    EXPECT_EQ(browser.evaluate("document.getElementById('groups').value").text, "2");
+    expect_quiet(browser, "counts");
+}
+
 // What belonged to an old key set goes with it; a second link opened in the same tab is
 // applied as the first, and the fragment leaves the address bar.
 TEST(page_in_browser, state_follows_the_user) {
