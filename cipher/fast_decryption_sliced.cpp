@@ -1,9 +1,11 @@
 // Decryption described as a peeling of 512 blocks at once, for the AVX-512 kernel.
 #include "cipher/fast_decryption_sliced.h"
 
-#include <bit>
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
+#include "cipher/decoding_state_rows.h"
 #include "cipher/decryption_layout.h"
 #include "cipher/group_count.h"
 #include "cipher/pair_mapping.h"
@@ -16,38 +18,13 @@ namespace {
 
 namespace layout = decryption_layout;
 
-// Column c of reverted_text in the decoding state (decryption_layout.h): triple c % a,
-// bit c / a of it.
-int state_place(int c, int groups) {
-    const int a = layout::triples(groups);
-    const int n = c % a;
-    const int m = n / layout::triples_per_step;
-    return 64 * (m / layout::slots_per_chunk) + layout::slot_shift(m) +
-           3 * (n % layout::triples_per_step) + c / a;
-}
-
-// Rows of M (L columns), each column moved to its place in the state; read word by word.
+// Rows of M (L columns), each column moved to its place in the state.
 std::vector<StateRow> rows_in_state(const BitMatrix& M, int rows, int groups) {
-    const int L = block_length_of(groups);
-    std::vector<int> place(static_cast<size_t>(L));
-    for (int c = 0; c < L; ++c) {
-        place[static_cast<size_t>(c)] = state_place(c, groups);
-    }
-    std::vector<StateRow> out(static_cast<size_t>(rows), StateRow{});
-    for (int r = 0; r < rows; ++r) {
-        const BitMatrixType* words = M.bm + r * M.row_width;
-        StateRow& row = out[static_cast<size_t>(r)];
-        for (int w = 0; 16 * w < L; ++w) {
-            unsigned bits = words[w];
-            while (bits != 0) {
-                const int c = 16 * w + std::countr_zero(bits);
-                bits &= bits - 1;
-                if (c < L) {
-                    const int p = place[static_cast<size_t>(c)];
-                    row[static_cast<size_t>(p / 64)] |= uint64_t{1} << (p % 64);
-                }
-            }
-        }
+    const int width = static_cast<int>(StateRow{}.size());
+    const std::vector<uint64_t> words = rows_in_decoding_state(M, rows, groups, width);
+    std::vector<StateRow> out(static_cast<size_t>(rows));
+    for (size_t r = 0; r < out.size(); ++r) {
+        std::copy_n(words.begin() + static_cast<ptrdiff_t>(r) * width, width, out[r].begin());
     }
     return out;
 }
@@ -74,7 +51,7 @@ AlignedTable build_sliced_decryption_table(const Crypto& C) {
     for (int n = 0; n < a; ++n) {
         SlicedPeeling::Step step;
         for (int k = 0; k < 3; ++k) {
-            step.reads.push_back(state_place(n + k * a, p.groups));
+            step.reads.push_back(decoding_state_place(n + k * a, p.groups));
         }
         for (int x = 0; x < 2; ++x) {
             for (int y = 0; y < 2; ++y) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cipher/block_chunks.h"
+#include "cipher/decoding_state_rows.h"
 #include "cipher/decryption_layout.h"
 #include "cipher/group_count.h"
 #include "cipher/pair_mapping.h"
@@ -29,31 +30,8 @@ struct WordRows {
 
 // Rows 0 ... rows - 1 of M (L columns), each column moved to its place in the state.
 WordRows rows_in_state(const BitMatrix& M, int rows, int groups) {
-    const int a = layout::triples(groups);
-    const int L = 3 * a;
-    std::vector<int> place(static_cast<size_t>(L));
-    for (int c = 0; c < L; ++c) {
-        const int n = c % a;
-        const int m = n / layout::triples_per_step;
-        place[static_cast<size_t>(c)] = 64 * (m / layout::slots_per_chunk) + layout::slot_shift(m) +
-                                        3 * (n % layout::triples_per_step) + c / a;
-    }
-    WordRows state{layout::state_chunks(groups),
-                   std::vector<uint64_t>(static_cast<size_t>(rows) * layout::state_chunks(groups))};
-    for (int r = 0; r < rows; ++r) {
-        const BitMatrixType* words = M.bm + r * M.row_width;
-        for (int w = 0; 16 * w < L; ++w) {
-            unsigned bits = words[w];
-            while (bits != 0) {
-                const int c = 16 * w + std::countr_zero(bits);
-                bits &= bits - 1;
-                if (c < L) {
-                    chunks::set_bit(state.row(r), place[static_cast<size_t>(c)]);
-                }
-            }
-        }
-    }
-    return state;
+    const int width = layout::state_chunks(groups);
+    return {width, rows_in_decoding_state(M, rows, groups, width)};
 }
 
 // Ciphertext byte k, value v: the XOR of rows 8k + t of key_M_inverse, t a set bit of v.
