@@ -243,17 +243,6 @@ TEST(cli_keys_test, a_public_key_file_that_is_not_whole_and_consistent_is_refuse
     EXPECT_FALSE(fs::exists(f / "out"));
 }
 
-// Word w of the data of record `record` in a key file (after its four header words).
-size_t data_word_offset(const std::string& file, int record, size_t w) {
-    size_t at = 0;
-    for (int r = 0; r < record; ++r) {
-        const size_t words = static_cast<unsigned char>(file[at + 6]) |
-                             static_cast<unsigned char>(file[at + 7]) << 8;
-        at += 8 + 2 * words;
-    }
-    return at + 8 + 2 * w;
-}
-
 TEST(cli_keys_test, a_private_key_file_that_cannot_decrypt_is_refused_naming_it) {
     const std::string priv = g_file(1, "priv");  // L = 24: two words a row everywhere
     std::vector<std::pair<std::string, std::string>> damaged;

@@ -15,18 +15,6 @@ constexpr const char* ends_inside = "it ends inside a key";
 constexpr const char* bytes_after = "it has bytes after its keys";
 constexpr const char* header_does_not_fit = "a record's header does not fit the key's size";
 
-// Where word w of the data of record `record` lies in a key file (after its four header
-// words); the header's last word, matrix_size, is at the data's offset less 2.
-size_t data_word_offset(const std::string& file, int record, size_t w) {
-    size_t at = 0;
-    for (int r = 0; r < record; ++r) {
-        const size_t words = static_cast<unsigned char>(file[at + 6]) |
-                             static_cast<unsigned char>(file[at + 7]) << 8;
-        at += 8 + 2 * words;
-    }
-    return at + 8 + 2 * w;
-}
-
 }  // namespace
 
 std::vector<BadKeyFile> bad_public_key_files() {
@@ -71,6 +59,16 @@ std::vector<BadKeyFile> bad_private_key_files() {
         {"a byte after it", priv + 'x', "bytes_after_keys", bytes_after},
         {"zero row", zero_row, "no_invertible_A", "its key_T_with_noise holds no invertible A"},
     };
+}
+
+size_t data_word_offset(const std::string& file, int record, size_t w) {
+    size_t at = 0;
+    for (int r = 0; r < record; ++r) {
+        const size_t words = static_cast<unsigned char>(file[at + 6]) |
+                             static_cast<unsigned char>(file[at + 7]) << 8;
+        at += 8 + 2 * words;
+    }
+    return at + 8 + 2 * w;
 }
 
 }  // namespace tembris::testing
