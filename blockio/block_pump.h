@@ -101,9 +101,11 @@ struct PumpOptions {
     int jobs = 1;
     size_t buffer_bytes = pump_buffer_bytes;
     // Bytes already read from the input (a header): the buffers are placed so that their
-    // bytes lie on the memory's pages as they lie on the file's.
+    // bytes lie on the memory's pages as they lie on the file's (on the input's side, where
+    // this shifts the file's offsets more than `lead` does).
     uint64_t input_position = 0;
-    // Bytes that go out first, in one write with the first buffer (a header).
+    // Bytes that go out first, in one write with the first buffer (a header); where it shifts
+    // the offsets more, the buffers are placed for the output's pages instead.
     std::vector<uint8_t> lead;
 };
 
