@@ -226,6 +226,11 @@ FramedVerdict read_framed_header(ByteSource& source) {
     return verdict;
 }
 
+FramedRefusal mismatch_refusal(FramedKey key) {
+    return key == FramedKey::public_key ? FramedRefusal::not_made_with_public_key
+                                        : FramedRefusal::does_not_decrypt;
+}
+
 FramedVerdict check_header_groups(const FramedVerdict& header, int key_groups) {
     FramedVerdict verdict = header;
     verdict.key_groups = key_groups;

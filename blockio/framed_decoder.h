@@ -24,6 +24,14 @@ FramedVerdict read_framed_header(ByteSource& source);
 // header's count is the key's.
 FramedVerdict check_header_groups(const FramedVerdict& header, int key_groups);
 
+// How the key that undoes the encryption was given: by a key set (a phrase), a private-key
+// file, or a public key through the attack.
+enum class FramedKey { key_set, private_key, public_key };
+
+// What a trailer that does not agree means under that key: the attack of a public key is
+// refused in words of its own.
+FramedRefusal mismatch_refusal(FramedKey key);
+
 struct FramedDecoding {
     // Undoes encryption block by block: the private key's decryption, or the attack's.
     const BlockOperation* operation = nullptr;

@@ -54,8 +54,7 @@ void decrypt_framed(const BlockOperation& operation, InputFile& input, ByteSink&
                     FramedKey key) {
     FramedDecoding decoding;
     decoding.operation = &operation;
-    decoding.mismatch = key == FramedKey::public_key ? FramedRefusal::not_made_with_public_key
-                                                     : FramedRefusal::does_not_decrypt;
+    decoding.mismatch = mismatch_refusal(key);
     decoding.crc = framed_crc32();
     decoding.pump = options;
     decoding.progress = [&progress](uint64_t done) { progress.advance(done); };

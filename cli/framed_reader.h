@@ -5,15 +5,13 @@
 #include <string>
 
 #include "blockio/block_pump.h"
+#include "blockio/framed_decoder.h"
 #include "blockio/framed_refusals.h"
 #include "cipher/fast_decryption.h"
 #include "cli/input_file.h"
 #include "cli/progress.h"
 
 namespace tembris {
-
-// How the key at hand was given: a wrong key is named as what it is.
-enum class FramedKey { key_set, private_key, public_key };
 
 // The command line's message for a refused framed file: the reason with the file's name,
 // and the command line's own hint where it has one.

@@ -87,8 +87,7 @@ pybind11::bytes decrypt_framed_bytes(const BlockOperation& decryption, const Hel
         }
         FramedDecoding decoding;
         decoding.operation = &decryption;
-        decoding.mismatch = key == FramedKey::public_key ? FramedRefusal::not_made_with_public_key
-                                                         : FramedRefusal::does_not_decrypt;
+        decoding.mismatch = mismatch_refusal(key);
         decoding.crc = framed_crc32();
         decoding.pump.jobs = jobs;
         verdict = decode_framed_body(source, sink, verdict, decoding);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "blockio/block_pump.h"
+#include "blockio/framed_decoder.h"
 #include "python/byte_buffers.h"
 
 namespace tembris {
@@ -17,9 +18,6 @@ pybind11::bytes pump_raw_bytes(const BlockOperation& operation, const HeldBytes&
 // The framed file of `data` under the encryption.
 pybind11::bytes encrypt_framed_bytes(const BlockOperation& encryption, const HeldBytes& data,
                                      int jobs);
-
-// What undoes the encryption of a framed file: a wrong key is named as what it is.
-enum class FramedKey { private_key, public_key };
 
 // The plaintext of the framed `data` under a key of `key_groups` groups, or ModuleError
 // with the reason, naming the data `name`.
