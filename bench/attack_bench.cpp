@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "cipher/crypto.h"
-#include "cipher/fast_decryption.h"
-#include "cipher/kernels.h"
 #include "cryptanalysis/fast_attack.h"
 #include "cryptanalysis/peeling_chain.h"
+#include "engine/fast_decryption.h"
+#include "engine/kernel_choice.h"
 #include "random/key_phrase_source.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include "blockio/file_pumps.h"
 #include "blockio/library_crc32.h"
 #include "cipher/crypto.h"
-#include "cipher/fast_decryption.h"
-#include "cipher/fast_encryption.h"
 #include "cipher/key_set_from_phrase.h"
 #include "cli/block_pumps.h"
 #include "cli/framed_reader.h"
 #include "cli/phrase_options.h"
+#include "engine/fast_decryption.h"
+#include "engine/fast_encryption.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "cipher/crypto.h"
-#include "cipher/fast_decryption.h"
-#include "cipher/fast_encryption.h"
+#include "engine/fast_decryption.h"
+#include "engine/fast_encryption.h"
 #include "random/library_generator.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "cipher/crypto.h"
-#include "cipher/fast_decryption.h"
-#include "cipher/fast_decryption_tables.h"
-#include "cipher/fast_encryption.h"
-#include "cipher/kernels.h"
 #include "cipher/key_set_from_phrase.h"
+#include "engine/fast_decryption.h"
+#include "engine/fast_decryption_tables.h"
+#include "engine/fast_encryption.h"
+#include "engine/kernel_choice.h"
 
 namespace {
 

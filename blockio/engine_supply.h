@@ -6,8 +6,8 @@
 
 #include "blockio/block_pump.h"
 #include "cipher/crypto.h"
-#include "cipher/fast_decryption.h"
-#include "cipher/fast_encryption.h"
+#include "engine/fast_decryption.h"
+#include "engine/fast_encryption.h"
 
 namespace tembris {
 

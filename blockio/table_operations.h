@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "blockio/block_pump.h"
-#include "cipher/fast_decryption.h"
-#include "cipher/fast_encryption.h"
+#include "engine/fast_decryption.h"
+#include "engine/fast_encryption.h"
 
 namespace tembris {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "blockio/block_pump.h"
-#include "cipher/fast_decryption.h"
-#include "cipher/fast_encryption.h"
 #include "cli/input_file.h"
 #include "cli/progress.h"
+#include "engine/fast_decryption.h"
+#include "engine/fast_encryption.h"
 
 namespace tembris {
 

@@ -7,9 +7,9 @@
 #include "blockio/block_pump.h"
 #include "blockio/framed_decoder.h"
 #include "blockio/framed_refusals.h"
-#include "cipher/fast_decryption.h"
 #include "cli/input_file.h"
 #include "cli/progress.h"
+#include "engine/fast_decryption.h"
 
 namespace tembris {
 

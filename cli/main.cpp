@@ -1,9 +1,9 @@
 // The program's entry point: the dialogue with no arguments, one command with them.
 #include <cstdio>
 
-#include "cipher/kernels.h"
 #include "cli/cli_main.h"
 #include "console/TEMBRIS4.h"
+#include "engine/kernel_choice.h"
 
 int main(int argc, char** argv) {
     // A kernel asked for that cannot run ends the program before it reads or writes a thing.

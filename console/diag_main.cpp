@@ -5,8 +5,8 @@
 #include <string>
 
 #include "cipher/group_count.h"
-#include "cipher/kernels.h"
 #include "console/diagnostics.h"
+#include "engine/kernel_choice.h"
 
 #ifndef TEMBRIS_VERSION
 #error "the build names the release: TEMBRIS_VERSION"

@@ -2,9 +2,9 @@
 #include "cryptanalysis/fast_attack.h"
 
 #include "cipher/group_count.h"
-#include "cipher/kernel_target.h"
-#include "cryptanalysis/fast_attack_kernels.h"
 #include "cryptanalysis/fast_attack_sliced.h"
+#include "engine/kernels/fast_attack_kernels.h"
+#include "engine/kernels/kernel_target.h"
 
 namespace tembris {
 

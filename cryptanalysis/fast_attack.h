@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cipher/kernels.h"
 #include "cryptanalysis/fast_attack_tables.h"
 #include "cryptanalysis/peeling_chain.h"
+#include "engine/kernel_choice.h"
 
 namespace tembris {
 

@@ -10,14 +10,14 @@
 
 #include "blockio/framed_format.h"
 #include "blockio/library_crc32.h"
-#include "cipher/fast_decryption.h"
-#include "cipher/fast_encryption.h"
 #include "cipher/group_count.h"
 #include "cipher/key_set_from_phrase.h"
 #include "cli/block_pumps.h"
 #include "cli/failures.h"
 #include "cli/framed_reader.h"
 #include "cli/phrase_options.h"
+#include "engine/fast_decryption.h"
+#include "engine/fast_encryption.h"
 #include "fuzz/memory_file.h"
 
 namespace tembris::fuzz {

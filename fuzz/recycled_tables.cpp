@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-// The product allocates aligned arrays for its block tables (cipher/aligned_table.h) and
+// The product allocates aligned arrays for its block tables (engine/aligned_table.h) and
 // its stream buffers (blockio/page_buffer.h). The decryption tables at four and five
 // groups and the megabyte buffers are larger than the sanitizer's allocator keeps in its
 // pools: each one was mapped, faulted in page by page and unmapped again, for every key an

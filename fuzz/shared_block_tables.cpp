@@ -11,8 +11,8 @@
 
 #include "blockio/engine_supply.h"
 #include "cipher/crypto.h"
-#include "cipher/fast_decryption.h"
-#include "cipher/fast_encryption.h"
+#include "engine/fast_decryption.h"
+#include "engine/fast_encryption.h"
 
 namespace tembris::fuzz {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cipher/crypto.h"
-#include "cipher/fast_decryption.h"
-#include "cipher/fast_encryption.h"
+#include "engine/fast_decryption.h"
+#include "engine/fast_encryption.h"
 
 namespace tembris {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cipher/kernels.h"
+#include "engine/kernel_choice.h"
 #include "python/attack.h"
 #include "python/key_set.h"
 #include "python/module_error.h"

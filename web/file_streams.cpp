@@ -9,10 +9,10 @@
 #include <string>
 
 #include "blockio/table_operations.h"
-#include "cipher/fast_decryption.h"
-#include "cipher/fast_encryption.h"
 #include "cipher/group_count.h"
 #include "cryptanalysis/table_attack.h"
+#include "engine/fast_decryption.h"
+#include "engine/fast_encryption.h"
 #include "web/framed_files.h"
 #include "web/page_session.h"
 

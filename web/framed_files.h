@@ -12,7 +12,7 @@
 #include "blockio/block_pump.h"
 #include "blockio/framed_refusals.h"
 #include "blockio/lookahead_source.h"
-#include "cipher/fast_encryption.h"
+#include "engine/fast_encryption.h"
 
 namespace tembris {
 

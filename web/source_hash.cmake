@@ -3,12 +3,12 @@
 # scripts that assemble it, in the order of their
 # paths from the project's root, so that neither the checkout's place nor a build folder
 # changes it. The page carries it; a test compares it with the sources of the checkout.
-set(TEMBRIS_PAGE_LAYERS platform bitmatrix random cipher blockio keystore pictures cryptanalysis web)
+set(TEMBRIS_PAGE_LAYERS platform bitmatrix random cipher engine engine/kernels blockio keystore pictures cryptanalysis web)
 
 function(tembris_page_source_hash root result)
   set(files)
   foreach(layer ${TEMBRIS_PAGE_LAYERS})
-    file(GLOB_RECURSE found RELATIVE ${root} ${root}/${layer}/*.cpp ${root}/${layer}/*.h)
+    file(GLOB found RELATIVE ${root} ${root}/${layer}/*.cpp ${root}/${layer}/*.h)
     list(APPEND files ${found} ${layer}/CMakeLists.txt)
   endforeach()
   list(APPEND files web/page.html web/page.css web/page.js web/assemble_page.cmake

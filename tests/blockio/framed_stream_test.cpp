@@ -12,8 +12,8 @@
 #include "blockio/framed_encoder.h"
 #include "blockio/memory_bytes.h"
 #include "blockio/table_operations.h"
-#include "cipher/fast_decryption.h"
-#include "cipher/fast_encryption.h"
+#include "engine/fast_decryption.h"
+#include "engine/fast_encryption.h"
 #include "known_answers.h"
 #include "known_key_sets.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cipher/kernels.h"
+#include "engine/kernel_choice.h"
 #include "known_answers.h"
 #include "program_run.h"
 

@@ -10,4 +10,4 @@ foreach(name dialogue_test file_commands_e2e_test file_commands_program_test dia
                              TEMBRIS_DIAG_BIN="$<TARGET_FILE:tembris-diag>")
   add_dependencies(${name} tembris tembris-diag)
 endforeach()
-target_link_libraries(kernel_switch_test PRIVATE tembris_cipher)
+target_link_libraries(kernel_switch_test PRIVATE tembris_engines)

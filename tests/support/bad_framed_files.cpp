@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "blockio/framed_format.h"
-#include "cipher/fast_encryption.h"
+#include "engine/fast_encryption.h"
 #include "known_answers.h"
 #include "known_key_sets.h"
 

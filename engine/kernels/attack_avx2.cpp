@@ -1,0 +1,38 @@
+// The AVX2 attack kernel, compiled for AVX2 and run only where the processor has it:
+// [coordinate chunk 0 | coordinate chunk 1 | block chunk 0 | block chunk 1] in one 256-bit
+// register, so that a table step of four pairs is one load and one XOR.
+// Its body, engine/kernels/peeling_kernel_avx2.h, has internal linkage: nothing compiled for AVX2
+// can be picked by the linker for another source.
+#include "engine/kernels/kernel_target.h"
+
+#if TEMBRIS_X86_64
+
+#include "engine/kernels/attack_layout.h"
+#include "engine/kernels/fast_attack_kernels.h"
+
+namespace tembris {
+
+namespace {
+
+namespace layout = attack_layout;
+using View = AttackTableView;
+
+}  // namespace
+
+}  // namespace tembris
+
+#include "engine/kernels/peeling_kernel_avx2.h"
+
+namespace tembris {
+
+void attack_blocks_avx2(const AttackTableView& t, const uint8_t* in, uint8_t* out, size_t blocks) {
+    if (t.groups < 3) {
+        attack_blocks_sse2(t, in, out, blocks);
+        return;
+    }
+    peel_wide_blocks(t, in, out, blocks);
+}
+
+}  // namespace tembris
+
+#endif
