@@ -1,9 +1,9 @@
 // The attack's steps and their sentences.
 #include "pictures/attack_steps.h"
 
+#include <algorithm>
 #include <string>
 
-#include "bitmatrix/matrix_ops.h"
 #include "blockio/byte_packing.h"
 
 namespace tembris {
@@ -11,12 +11,6 @@ namespace tembris {
 namespace {
 
 std::string text(int value) { return std::to_string(value); }
-
-std::unique_ptr<BitMatrix> copy_of(const BitMatrix& m) {
-    auto copy = std::make_unique<BitMatrix>(m.number_of_rows, m.number_of_columns);
-    copy_matrix_matrix(*copy, m);
-    return copy;
-}
 
 }  // namespace
 
@@ -63,23 +57,21 @@ std::vector<LessonStep> attack_steps(const AttackTrace& trace, const std::vector
         step.lit_rows = {static_cast<int16_t>(3 * s), static_cast<int16_t>(3 * s + 1),
                          static_cast<int16_t>(3 * s + 2)};
         step.lit_columns = {first, second};
-        step.vectors.push_back({"attack_coordinates",
-                                "attack_coordinates as step " + text(step.number) +
-                                    " reads them, coordinates " + text(first) + " and " +
-                                    text(second) + " lit",
-                                copy_of(*a.before),
-                                {first, second}});
+        step.vectors.push_back(step_vector("attack_coordinates",
+                                           "attack_coordinates as step " + text(step.number) +
+                                               " reads them, coordinates " + text(first) + " and " +
+                                               text(second) + " lit",
+                                           *a.before, {first, second}));
         if (a.bits[0] != 0) {
             recovered.set_matrix_bit(0, static_cast<int16_t>(2 * i));
         }
         if (a.bits[1] != 0) {
             recovered.set_matrix_bit(0, static_cast<int16_t>(2 * i + 1));
         }
-        step.vectors.push_back(
-            {"recovered_plain_text",
-             "recovered_plain_text after step " + text(step.number) + ", pair " + text(i) + " lit",
-             copy_of(recovered),
-             {static_cast<int16_t>(2 * i), static_cast<int16_t>(2 * i + 1)}});
+        step.vectors.push_back(step_vector(
+            "recovered_plain_text",
+            "recovered_plain_text after step " + text(step.number) + ", pair " + text(i) + " lit",
+            recovered, {static_cast<int16_t>(2 * i), static_cast<int16_t>(2 * i + 1)}));
         steps.push_back(std::move(step));
     }
     return steps;

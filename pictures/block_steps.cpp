@@ -12,17 +12,6 @@ namespace {
 
 std::string text(int value) { return std::to_string(value); }
 
-std::unique_ptr<BitMatrix> copy_of(const BitMatrix& m) {
-    auto copy = std::make_unique<BitMatrix>(m.number_of_rows, m.number_of_columns);
-    copy_matrix_matrix(*copy, m);
-    return copy;
-}
-
-StepVector vector_of(std::string name, std::string caption, const BitMatrix& bits,
-                     std::vector<int16_t> lit) {
-    return {std::move(name), std::move(caption), copy_of(bits), std::move(lit)};
-}
-
 bool same_bits(const BitMatrix& a, const BitMatrix& b) {
     if (a.number_of_columns != b.number_of_columns) {
         return false;
@@ -77,11 +66,11 @@ std::vector<LessonStep> block_steps(const WorkedBlock& worked) {
                 changed.push_back(c);
             }
         }
-        step.vectors.push_back(vector_of("encrypted_text",
-                                         "encrypted_text with the rows of row groups 0 \u2026 " +
-                                             text(e.group) + " added, the bits row " +
-                                             text(e.selected_row) + " changed lit",
-                                         *e.after, std::move(changed)));
+        step.vectors.push_back(step_vector("encrypted_text",
+                                           "encrypted_text with the rows of row groups 0 \u2026 " +
+                                               text(e.group) + " added, the bits row " +
+                                               text(e.selected_row) + " changed lit",
+                                           *e.after, std::move(changed)));
         copy_matrix_matrix(before, *e.after);
         steps.push_back(std::move(step));
     }
@@ -110,7 +99,7 @@ std::vector<LessonStep> block_steps(const WorkedBlock& worked) {
                         text(p.removed_row) + " is removed.";
         step.lit_matrix = "key_T_with_noise";
         step.lit_rows = {p.removed_row};
-        step.vectors.push_back(vector_of(
+        step.vectors.push_back(step_vector(
             "intermediate_text", "intermediate_text as step " + text(step.number) + " reads it",
             *p.before, {n, static_cast<int16_t>(a + n), static_cast<int16_t>(2 * a + n)}));
         if (p.inner_bit != 0) {
@@ -122,9 +111,9 @@ std::vector<LessonStep> block_steps(const WorkedBlock& worked) {
         if (second != 0) {
             pairs.set_matrix_bit(0, static_cast<int16_t>(2 * n + 1));
         }
-        step.vectors.push_back(vector_of(
+        step.vectors.push_back(step_vector(
             "X", "X with bits 0 \u2026 " + text(n) + ", bit " + text(n) + " lit", inner, {n}));
-        step.vectors.push_back(vector_of(
+        step.vectors.push_back(step_vector(
             "resultant_text",
             "resultant_text with pairs 0 \u2026 " + text(n) + ", pair " + text(n) + " lit", pairs,
             {static_cast<int16_t>(2 * n), static_cast<int16_t>(2 * n + 1)}));
@@ -138,7 +127,7 @@ std::vector<LessonStep> block_steps(const WorkedBlock& worked) {
                              "decrypted_text is " +
                              (back ? "the block again." : "not the block.");
             step.vectors.push_back(
-                vector_of("decrypted_text", "decrypted_text, the block back", decrypted, {}));
+                step_vector("decrypted_text", "decrypted_text, the block back", decrypted, {}));
         }
         steps.push_back(std::move(step));
     }

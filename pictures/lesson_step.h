@@ -19,6 +19,10 @@ struct StepVector {
     std::vector<int16_t> lit;
 };
 
+// A step vector holding a copy of `bits`.
+StepVector step_vector(std::string name, std::string caption, const BitMatrix& bits,
+                       std::vector<int16_t> lit);
+
 struct LessonStep {
     int16_t number = 0;  // 1 ... count, over the whole stepper
     int16_t count = 0;
