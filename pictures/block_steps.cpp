@@ -2,6 +2,7 @@
 #include "pictures/block_steps.h"
 
 #include <string>
+#include <string_view>
 
 #include "bitmatrix/matrix_ops.h"
 #include "cipher/pair_mapping.h"
