@@ -2,6 +2,7 @@
 #include "cryptanalysis/attack_view.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tembris {
 
@@ -38,6 +39,8 @@ AttackTrace trace_attack(const PeelingChain& chain, const BitMatrix& encrypted_t
         step.bits[0] = y.test_bit_set(0, static_cast<int16_t>(2 * s));
         step.bits[1] = y.test_bit_set(0, static_cast<int16_t>(2 * s + 1));
         step.offset = static_cast<int16_t>(step.bits[0] + 2 * step.bits[1]);
+        step.before = std::make_unique<BitMatrix>(1, L);
+        std::copy(y.bm, y.bm + W, step.before->bm);
         chain.coordinates_of(chain.difference(step.group, step.offset), d.data());
         xor_words(y.bm, d.data(), W);
         if (step.bits[0] != 0) {
@@ -46,7 +49,7 @@ AttackTrace trace_attack(const PeelingChain& chain, const BitMatrix& encrypted_t
         if (step.bits[1] != 0) {
             trace.recovered->set_matrix_bit(0, static_cast<int16_t>(2 * step.group + 1));
         }
-        trace.steps.push_back(step);
+        trace.steps.push_back(std::move(step));
     }
     return trace;
 }

@@ -23,6 +23,9 @@ struct AttackStep {
     int16_t group = 0;         // i, the plaintext pair it gives
     int16_t bits[2] = {0, 0};  // coordinates 2s and 2s + 1 as read
     int16_t offset = 0;        // bits[0] + 2 * bits[1], the row of the group selected
+    // The coordinates as the step reads them, after the removals of the steps before it
+    // (1 x L); the step reads its bits 2s and 2s + 1.
+    std::unique_ptr<BitMatrix> before;
 };
 
 struct AttackTrace {

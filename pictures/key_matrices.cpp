@@ -3,13 +3,15 @@
 
 #include <vector>
 
+#include "cipher/key_generation_stages.h"
 #include "cipher/key_set_matrices.h"
 
 namespace tembris {
 
 namespace {
 
-// What each key matrix does, as the pictures and the report page explain it.
+// What each key matrix does, as the pictures and the report page explain it; the order
+// is key generation's, from its stages.
 struct Description {
     std::string_view name;
     std::string_view role;
@@ -60,13 +62,22 @@ constexpr Description descriptions[] = {
      "XORs one row of every row group, chosen by the block's bit pairs."},
 };
 
+std::string_view role_of(std::string_view name) {
+    for (const Description& d : descriptions) {
+        if (d.name == name) {
+            return d.role;
+        }
+    }
+    return {};
+}
+
 // The key set's key matrices, each with its description, in the order key generation
 // builds them: the order in which the pictures explain them.
 const std::vector<KeyMatrix>& table() {
     static const std::vector<KeyMatrix> keys = [] {
         std::vector<KeyMatrix> made;
-        for (const Description& d : descriptions) {
-            made.push_back({d.name, key_set_matrix(d.name)->member, d.role});
+        for (const KeyGenerationStage& s : key_generation_stages()) {
+            made.push_back({s.name, key_set_matrix(s.name)->member, role_of(s.name)});
         }
         return made;
     }();

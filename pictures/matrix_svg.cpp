@@ -203,6 +203,28 @@ void append_marks(std::string& out, const PictureLabel& label, int32_t rows, int
     out += "</g>";
 }
 
+void append_lights(std::string& out, const PictureLabel& label, int32_t rows, int32_t columns) {
+    if (!label.light_rows && !label.light_columns) {
+        return;
+    }
+    out += "<g class=\"lights\" fill=\"#f5a623\">";
+    if (label.light_rows) {
+        for (int32_t r = 0; r < rows; ++r) {
+            out += "<rect class=\"light\" data-light-row=\"" + std::to_string(r) +
+                   "\" x=\"0\" y=\"" + std::to_string(r) + "\" width=\"" + std::to_string(columns) +
+                   "\" height=\"1\" visibility=\"hidden\"/>";
+        }
+    }
+    if (label.light_columns) {
+        for (int32_t c = 0; c < columns; ++c) {
+            out += "<rect class=\"light\" data-light-column=\"" + std::to_string(c) + "\" x=\"" +
+                   std::to_string(c) + "\" y=\"0\" width=\"1\" height=\"" + std::to_string(rows) +
+                   "\" visibility=\"hidden\"/>";
+        }
+    }
+    out += "</g>";
+}
+
 }  // namespace
 
 int32_t set_bit_count(const BitMatrix& m) {
@@ -289,6 +311,7 @@ std::string svg_element(const BitMatrix& m, const PictureLabel& label, bool stan
            std::to_string(rows) + "\" fill=\"#fbfaf5\"/>";
     // Marks lie behind the bits, so that a marked set bit stays dark.
     append_marks(out, label, rows, columns);
+    append_lights(out, label, rows, columns);
     append_bits(out, m);
     append_grid(out, rows, columns);
     append_slots(out, l, label.slot_width);

@@ -25,6 +25,13 @@ struct PictureLabel {
     // a peeling step reads.
     std::vector<int16_t> marked_rows;
     std::vector<int16_t> marked_columns;
+    // A layer of lights a page turns on and off, step by step, behind the bits (outside
+    // the bits group): with `light_rows` one <rect class="light" data-light-row="r"/>
+    // across every row, with `light_columns` one <rect class="light" data-light-column="c"/>
+    // down every column, each with visibility="hidden". A page lights one by setting its
+    // visibility to "visible" (a style rule of the page's own outranks the attribute too).
+    bool light_rows = false;
+    bool light_columns = false;
     // The width a of one slot, for a picture whose columns are the three slots of the
     // triples: lines at columns a and 2a show where the slots meet. 0 draws none.
     int16_t slot_width = 0;
@@ -49,7 +56,7 @@ int32_t cell_height(const BitMatrix& m, int32_t longest_side);
 // margins above it (and left of it, for more than one row) for the column and row numbers
 // every 24 bits. Inside <g class="bits"> only <rect x="c" y="r" width="w" height="1"/>
 // elements, one for every maximal run of set bits of a row, rows top to bottom and runs
-// left to right. Background, marks, grid lines every 24 bits, slot lines
+// left to right. Background, marks, lights, grid lines every 24 bits, slot lines
 // (<line class="slot" x1="a" y1="0" x2="a" y2="R"/>, then 2a), frame and numbers lie
 // outside that group. The element's width and height are its size on screen; it shrinks,
 // in proportion, to a narrower container.

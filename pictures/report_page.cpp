@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cipher/group_count.h"
+#include "cipher/key_generation_stages.h"
 #include "cipher/pair_mapping.h"
 #include "cryptanalysis/peeling_chain.h"
 #include "pictures/attack_section.h"
@@ -54,7 +55,8 @@ std::string dimensions(const BitMatrix& m) {
 }
 
 void append_figure(std::string& out, std::string_view attribute, std::string_view name,
-                   const BitMatrix& m, std::string_view role, PictureLabel label) {
+                   const BitMatrix& m, std::string_view role, PictureLabel label,
+                   std::string_view relation = {}) {
     out += "<figure id=\"";
     out += name;
     out += "\" ";
@@ -67,6 +69,12 @@ void append_figure(std::string& out, std::string_view attribute, std::string_vie
     out += role;
     out += "</figcaption>";
     out += matrix_svg_element(m, label);
+    // How key generation made the matrix from the earlier ones, under its picture.
+    if (!relation.empty()) {
+        out += "<p class=\"relation\">";
+        out += relation;
+        out += "</p>";
+    }
     out += "</figure>\n";
 }
 
@@ -113,7 +121,8 @@ void append_key_set(std::string& out, const Crypto& C) {
         PictureLabel label;
         label.name = std::string(k.name);
         label.slot_width = triple_slot_width(C, k.name);
-        append_figure(out, "data-key", k.name, *(C.*k.member), k.role, std::move(label));
+        append_figure(out, "data-key", k.name, *(C.*k.member), k.role, std::move(label),
+                      key_generation_stage(k.name)->relation);
     }
     out += "</section>\n";
 }

@@ -7,6 +7,7 @@
 #include "bitmatrix/matrix_ops.h"
 #include "blockio/byte_packing.h"
 #include "cipher/group_count.h"
+#include "cipher/pair_mapping.h"
 #include "cipher/triple_decoding.h"
 
 namespace tembris {
@@ -59,6 +60,28 @@ WorkedBlock::WorkedBlock(Crypto& C, const std::vector<uint8_t>& block) : block_(
         }
     }
 
+    // The product as encrypt() forms it, one row group at a time, so that every row it
+    // adds can be shown: pair p of plain_text selects its row of group p.
+    BitMatrix sum(1, C.unpadded_length);
+    bool product_agrees = true;
+    for (int16_t p = 0; p < C.unpadded_length / 2; ++p) {
+        EncryptionStep step;
+        step.group = p;
+        step.bits[0] = C.plain_text->test_bit_set(0, static_cast<int16_t>(2 * p));
+        step.bits[1] = C.plain_text->test_bit_set(0, static_cast<int16_t>(2 * p + 1));
+        step.offset = pair_offset(step.bits[0], step.bits[1]);
+        step.selected_row = static_cast<int16_t>(4 * p + step.offset);
+        product_agrees = product_agrees && static_cast<size_t>(p) < selected_rows_.size() &&
+                         selected_rows_[static_cast<size_t>(p)] == step.selected_row;
+        for (int16_t k = 0; k < sum.row_width; ++k) {
+            sum.bm[k] ^= C.public_key_K->bm[step.selected_row * C.public_key_K->row_width + k];
+        }
+        step.after = copy_of(sum);
+        encryption_steps_.push_back(std::move(step));
+    }
+    product_agrees = product_agrees && selected_rows_.size() == encryption_steps_.size() &&
+                     same_words(sum, *C.encrypted_text);
+
     // The peeling as decrypt() runs it, one triple at a time, so that every step can
     // be shown; decrypt() itself then fills the vectors the page shows.
     const auto a = static_cast<int16_t>(C.padded_length / 3);
@@ -92,7 +115,7 @@ WorkedBlock::WorkedBlock(Crypto& C, const std::vector<uint8_t>& block) : block_(
     vectors_.push_back({"X_decoded", copy_of(*C.X_decoded)});
     vectors_.push_back({"resultant_text", copy_of(*C.resultant_text)});
     vectors_.push_back({"decrypted_text", copy_of(*C.decrypted_text)});
-    steps_agree_ = same_words(reverted, *C.reverted_text) &&
+    steps_agree_ = product_agrees && same_words(reverted, *C.reverted_text) &&
                    same_words(intermediate, *C.intermediate_text) && same_words(inner, *C.X);
 }
 

@@ -30,6 +30,16 @@ struct PeelingStep {
     std::unique_ptr<BitMatrix> removed;  // the row removed, 1 x L
 };
 
+// One step of the encryption: row group p of public_key_K, selected by pair p of
+// plain_text, added to encrypted_text.
+struct EncryptionStep {
+    int16_t group = 0;                 // p
+    int16_t bits[2] = {0, 0};          // bits 2p and 2p + 1 of plain_text: first, second
+    int16_t offset = 0;                // the pair's offset in its row group (pair mapping)
+    int16_t selected_row = 0;          // 4p + offset, a row of public_key_K
+    std::unique_ptr<BitMatrix> after;  // encrypted_text with the rows of groups 0 ... p, 1 x L
+};
+
 class WorkedBlock {
   public:
     // Sets the block with set_plain_text, runs encrypt() and copies the vectors it
@@ -48,14 +58,19 @@ class WorkedBlock {
     const BitMatrix* vector(std::string_view name) const;
     // The rows of public_key_K that expanded_text selects, one per row group.
     const std::vector<int16_t>& selected_rows() const { return selected_rows_; }
+    // The product expanded_text * public_key_K one row group at a time, p = 0 first.
+    const std::vector<EncryptionStep>& encryption_steps() const { return encryption_steps_; }
     const std::vector<PeelingStep>& steps() const { return steps_; }
-    // True when the replayed peeling left the same intermediate_text and X as decrypt().
+    // True when the replayed product selected the same rows and left the same
+    // encrypted_text as encrypt(), and the replayed peeling the same intermediate_text
+    // and X as decrypt().
     bool steps_agree() const { return steps_agree_; }
 
   private:
     std::vector<uint8_t> block_;
     std::vector<TracedVector> vectors_;
     std::vector<int16_t> selected_rows_;
+    std::vector<EncryptionStep> encryption_steps_;
     std::vector<PeelingStep> steps_;
     bool steps_agree_ = false;
 };

@@ -96,6 +96,36 @@ TEST(matrix_svg_test, marks_lie_behind_the_bits) {
     expect_picture_holds(pictures[0], m, "marked");
 }
 
+// The lights a page turns on: hidden, one across each row and one down each column,
+// after the marks and before the bits, so that a lit set bit stays dark; none unless asked.
+TEST(matrix_svg_test, lights_lie_hidden_behind_the_bits) {
+    BitMatrix m(2, 3);
+    m.set_matrix_bit(0, 2);
+    PictureLabel label = label_of("attack_view_of_public_key_K");
+    label.marked_columns = {1};
+    EXPECT_EQ(matrix_svg_element(m, label).find("class=\"light"), std::string::npos);
+    label.light_rows = true;
+    label.light_columns = true;
+    const std::string svg = matrix_svg_element(m, label);
+    EXPECT_NE(svg.find("height=\"2\"/></g><g class=\"lights\" fill=\"#f5a623\">"
+                       "<rect class=\"light\" data-light-row=\"0\" x=\"0\" y=\"0\" width=\"3\" "
+                       "height=\"1\" visibility=\"hidden\"/>"
+                       "<rect class=\"light\" data-light-row=\"1\" x=\"0\" y=\"1\" width=\"3\" "
+                       "height=\"1\" visibility=\"hidden\"/>"
+                       "<rect class=\"light\" data-light-column=\"0\" x=\"0\" y=\"0\" width=\"1\" "
+                       "height=\"2\" visibility=\"hidden\"/>"
+                       "<rect class=\"light\" data-light-column=\"1\" x=\"1\" y=\"0\" width=\"1\" "
+                       "height=\"2\" visibility=\"hidden\"/>"
+                       "<rect class=\"light\" data-light-column=\"2\" x=\"2\" y=\"0\" width=\"1\" "
+                       "height=\"2\" visibility=\"hidden\"/></g><g class=\"bits\""),
+              std::string::npos)
+        << svg;
+    const auto pictures = read_pictures(svg);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].marks.size(), 1u);
+    expect_picture_holds(pictures[0], m, "lit");
+}
+
 // All zero, all one, a single bit in a corner: no rect, one rect per row, one rect.
 TEST(matrix_svg_test, empty_full_and_corner_matrices) {
     BitMatrix zero(3, 17);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cipher/crypto.h"
+#include "cipher/key_generation_stages.h"
 #include "cipher_fixtures.h"
 #include "picture_reading.h"
 #include "pictures/key_matrices.h"
@@ -109,6 +110,11 @@ TEST_P(report_page_test, every_key_matrix_in_build_order_bit_for_bit) {
             " bits set. " + std::string(k.role) + "</figcaption><svg ";
         EXPECT_EQ(page.compare(at + tag.size(), caption.size(), caption), 0) << name;
         expect_picture_holds(only("data-matrix", name), m, name);
+        // Under the picture, how key generation made it from the earlier matrices.
+        const std::string relation = "</svg><p class=\"relation\">" +
+                                     std::string(key_generation_stage(k.name)->relation) +
+                                     "</p></figure>\n";
+        EXPECT_EQ(page.find(relation, at), page.find("</svg>", at)) << name;
     }
     EXPECT_EQ(pictures_with(pictures, "data-matrix", "X").size(), 0u);
 }

@@ -3,7 +3,7 @@ add_library(picture_test_support STATIC ${CMAKE_CURRENT_LIST_DIR}/picture_readin
 target_include_directories(picture_test_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(picture_test_support PUBLIC tembris_bitmatrix tembris_test_support GTest::gtest)
 
-foreach(topic matrix_svg worked_block report_page)
+foreach(topic matrix_svg worked_block report_page lesson_steps)
   add_tembris_test(${topic}_test ${CMAKE_CURRENT_LIST_DIR}/${topic}_test.cpp
     tembris_pictures picture_test_support cipher_test_fixtures)
 endforeach()
