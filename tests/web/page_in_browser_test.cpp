@@ -310,6 +310,19 @@ TEST(page_in_browser, a_chosen_files_name_is_shown_escaped) {
         // The next file's refusal is told apart from this one's.
         browser.evaluate("document.getElementById('decrypt-status').textContent = ''");
     }
+    // A file that decrypts: its line and its download link show the name escaped, and the
+    // download keeps the name as it is.
+    const std::string sample = testing::vector_file("sample.plain");
+    testing::write_file(folder / "gpj\xe2\x80\xae.tbr", testing::vector_file("g1.v2.tbr"));
+    browser.choose_file("#cipher-file", folder / "gpj\xe2\x80\xae.tbr");
+    ASSERT_TRUE(browser.wait_for("!document.getElementById('decrypted-download').hidden", 60))
+        << text_of(browser, "decrypt-status");
+    EXPECT_EQ(text_of(browser, "decrypt-status"), "gpj\\u202e.tbr: decrypted, " +
+                                                      std::to_string(sample.size()) +
+                                                      " bytes, its length and CRC-32 checked.");
+    EXPECT_EQ(text_of(browser, "decrypted-link"), "Download gpj\\u202e");
+    EXPECT_EQ(browser.evaluate("document.getElementById('decrypted-link').download").text,
+              "gpj\xe2\x80\xae");
     expect_quiet(browser, "escaped names");
 }
 
