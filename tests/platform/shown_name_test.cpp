@@ -69,6 +69,9 @@ TEST(shown_name_test, every_class_is_escaped_or_kept_as_it_should_be) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(shown_name(c.name), c.shown) << c.what;
+        // A message whose name is escaped already passes through a second time as it is:
+        // the page escapes its whole line again, the engine's refusal in it included.
+        EXPECT_EQ(shown_name(c.shown), c.shown) << c.what << ", escaped twice";
     }
 }
 
