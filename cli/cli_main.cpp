@@ -15,6 +15,7 @@
 #include "cli/failures.h"
 #include "cli/help_format.h"
 #include "cli/standard_descriptors.h"
+#include "platform/shown_name.h"
 
 namespace tembris {
 
@@ -41,27 +42,12 @@ std::string program_footer() {
            "Run 'tembris help COMMAND' for the options of a command.";
 }
 
-// Every message is one line after "tembris: ", whatever it holds: control bytes (in a
-// file name, say) are shown escaped, as \x1b, never sent to the terminal as they are.
-std::string one_line(const std::string& text) {
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            static const char digits[] = "0123456789abcdef";
-            shown += "\\x";
-            shown += digits[byte >> 4];
-            shown += digits[byte & 15];
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
+// Every message is one line after "tembris: ", whatever it holds: a name's control bytes,
+// its bytes that are not UTF-8 and its direction controls are shown escaped (\x1b, \u202e),
+// never sent to the terminal as they are.
 void report(const std::string& message) {
     std::fflush(stdout);
-    std::fprintf(stderr, "tembris: %s\n", one_line(message).c_str());
+    std::fprintf(stderr, "tembris: %s\n", shown_name(message).c_str());
     std::fflush(stderr);
 }
 

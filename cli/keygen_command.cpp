@@ -33,9 +33,9 @@ class KeygenCommand : public Command {
             "written), 2 usage error.\n"
             "\n"
             "Examples:\n"
-            "  tembris keygen -g 2 -o alice.pub\n"
             "  tembris keygen -g 2 -o alice.pub --private-key-out alice.key\n"
-            "  tembris keygen -g 5 --phrase-file phrase.txt -o alice.pub");
+            "  tembris keygen -g 2 -o bob.pub\n"
+            "  tembris keygen -g 5 --phrase-file phrase.txt -o carol.pub");
         add_group_option(*command, groups_)->required();
         add_phrase_options(*command, phrase_, PhrasePrompt::twice);
         command

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/kernels/kernel_target.h"
+#include "platform/shown_name.h"
 
 #if TEMBRIS_X86_64
 #include <cpuid.h>
@@ -16,23 +17,6 @@ namespace tembris {
 namespace {
 
 constexpr Kernel every_kernel[] = {Kernel::portable, Kernel::sse2, Kernel::avx2, Kernel::avx512};
-
-// The value as one line: control bytes shown as \x1b and the like, never sent as they are.
-std::string shown(const char* value) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (const char* c = value; *c != '\0'; ++c) {
-        const auto byte = static_cast<unsigned char>(*c);
-        if (byte < 0x20 || byte == 0x7F) {
-            out += "\\x";
-            out += digits[byte >> 4];
-            out += digits[byte & 15];
-        } else {
-            out += *c;
-        }
-    }
-    return out;
-}
 
 #if TEMBRIS_X86_64
 
@@ -110,7 +94,7 @@ std::optional<std::string> kernel_setting_refusal(const char* value,
     if (value == nullptr || *value == '\0') {
         return std::nullopt;
     }
-    const std::string setting = "TEMBRIS_KERNEL=" + shown(value);
+    const std::string setting = "TEMBRIS_KERNEL=" + shown_name(value);
     for (const Kernel kernel : every_kernel) {
         if (std::strcmp(value, kernel_name(kernel)) == 0) {
             if (std::find(available.begin(), available.end(), kernel) == available.end()) {

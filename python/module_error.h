@@ -8,9 +8,11 @@
 
 namespace tembris {
 
-// Thrown by the bindings with the text the layers give; Python sees tembris.Error.
+// Thrown by the bindings with the text the layers give; Python sees tembris.Error. The
+// names in it (a `name=` argument, a setting) are shown escaped, so that a zero byte cannot cut
+// the text short and a control cannot act where the text is printed.
 struct ModuleError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit ModuleError(const std::string& message);
 };
 
 // Adds tembris.Error to the module and turns every ModuleError into it.

@@ -71,9 +71,13 @@ const call = (name, ...args) => callEngine(page.engine, name, ...args);
 
 const asText = (bytes) => new TextDecoder().decode(bytes);
 
+// A text with the names in it shown as the engine's messages show them (escaped where they
+// would act on the line); before the engine has started no name has been chosen.
+const shown = (text) => (page.engine ? asText(call("shown_name", text)) : text);
+
 function setStatus(id, text, failed) {
   const e = $(id);
-  e.textContent = text;
+  e.textContent = shown(text);
   e.classList.toggle("failure", Boolean(failed));
 }
 
@@ -482,7 +486,7 @@ async function encryptData(data, name) {
   setStatus("encrypt-status",
     `${name}: ${plural(sizeOf(data), "byte")} encrypted into a framed file of ` +
     `${plural(sizeOf(file), "byte")} (${plural(groups, "group")}).`);
-  $("encrypted-link").textContent = "Download " + name + ".tbr";
+  $("encrypted-link").textContent = "Download " + shown(name + ".tbr");
   await offerDownload($("encrypted-link"), file, name + ".tbr");
   $("encrypted-download").hidden = false;
   $("decrypt-last").disabled = false;
@@ -509,7 +513,7 @@ async function decryptData(data, name) {
   setStatus("decrypt-status", `${name}: decrypted, ${plural(sizeOf(plain), "byte")}, ` +
     "its length and CRC-32 checked.");
   await showPlain($("decrypted-text"), plain);
-  $("decrypted-link").textContent = "Download " + plainName(name);
+  $("decrypted-link").textContent = "Download " + shown(plainName(name));
   await offerDownload($("decrypted-link"), plain, plainName(name));
   $("decrypted-download").hidden = false;
 }
@@ -567,7 +571,7 @@ async function attackData(data, name) {
   setStatus("attack-status", `${name}: recovered without the phrase, ` +
     `${plural(sizeOf(plain), "byte")}, its length and CRC-32 checked.`);
   await showPlain($("attacked-text"), plain);
-  $("attacked-link").textContent = "Download " + plainName(name);
+  $("attacked-link").textContent = "Download " + shown(plainName(name));
   await offerDownload($("attacked-link"), plain, plainName(name));
   $("attacked-download").hidden = false;
 }

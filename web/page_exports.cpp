@@ -13,6 +13,7 @@
 #include "keystore/key_files.h"
 #include "pictures/report_page.h"
 #include "pictures/worked_block.h"
+#include "platform/shown_name.h"
 #include "random/key_phrase_checks.h"
 #include "random/key_phrase_source.h"
 #include "web/page_session.h"
@@ -50,6 +51,10 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* tembris_answer() { return page_session().answer.data(); }
 EMSCRIPTEN_KEEPALIVE size_t tembris_answer_size() { return page_session().answer.size(); }
 EMSCRIPTEN_KEEPALIVE const char* tembris_error() { return page_session().error.c_str(); }
+
+// A text as the page shows it: the names in it escaped as the engine's own messages escape
+// them, so that a file's name cannot turn its line around.
+EMSCRIPTEN_KEEPALIVE int tembris_shown_name(const char* text) { return succeed(shown_name(text)); }
 
 // The report's style sheet, which the figures of the key set and the worked block use.
 EMSCRIPTEN_KEEPALIVE int tembris_report_style() { return succeed(std::string(report_style())); }

@@ -3,6 +3,8 @@
 
 #include <utility>
 
+#include "platform/shown_name.h"
+
 namespace tembris {
 
 PageSession& page_session() {
@@ -20,7 +22,7 @@ bool page_has_keys() { return page_session().keys != nullptr; }
 
 int page_failure(std::string message) {
     page_session().answer.clear();
-    page_session().error = std::move(message);
+    page_session().error = shown_name(message);
     return 1;
 }
 

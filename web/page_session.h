@@ -32,7 +32,8 @@ int page_success(std::string answer);
 // The key set, when one is made: the other calls need it.
 bool page_has_keys();
 
-// Sets the error and returns 1, the failure of every call the page makes.
+// Sets the error, with the names in it shown escaped, and returns 1, the failure of every call
+// the page makes.
 int page_failure(std::string message);
 
 }  // namespace tembris

@@ -129,6 +129,35 @@ TEST(cli_usage_test, empty_values_odd_numbers_and_control_bytes_are_refused_plai
     EXPECT_EQ(folder_names(f.path()), (std::vector<std::string>{"plain"}));
 }
 
+TEST(cli_usage_test, names_that_would_steer_the_terminal_or_the_line_are_shown_escaped) {
+    ScratchFolder f;
+    const std::string p1 = g_path(1, "phrase").string();
+    struct Case {
+        std::string name;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"a\x9bKb", "a\\x9bKb"},                           // an 8-bit CSI, not UTF-8
+        {"caf\xe9", "caf\\xe9"},                           // Latin-1, not UTF-8
+        {"a\xc2\x9bK", "a\\u009bK"},                       // the CSI as a code point
+        {"gpj\xe2\x80\xae.exe", "gpj\\u202e.exe"},         // right-to-left override
+        {"\xe2\x81\xa6x\xe2\x81\xa9", "\\u2066x\\u2069"},  // an isolate
+        {"caf\xc3\xa9", "caf\xc3\xa9"},                    // well-formed UTF-8 stays
+    };
+    for (const Case& c : cases) {
+        const ProgramResult named =
+            tembris_cli({"encrypt", "-g", "1", "--phrase-file", p1, "-o", "out", c.name}, f.path());
+        EXPECT_EQ(named.status, 1) << c.shown;
+        EXPECT_EQ(named.err, "tembris: cannot open " + c.shown + ": No such file or directory\n");
+    }
+    // A usage error names the option as typed, escaped alike.
+    const ProgramResult option = tembris_cli({"encrypt", "--bogus\xe2\x80\xae"}, f.path());
+    EXPECT_EQ(option.status, 2);
+    EXPECT_EQ(option.err,
+              "tembris: encrypt has no option --bogus\\u202e; see 'tembris help encrypt'\n");
+    EXPECT_TRUE(folder_names(f.path()).empty());
+}
+
 TEST(cli_usage_test, help_and_version_that_cannot_be_written_fail_with_one_line) {
     ScratchFolder f;
     for (const char* arguments :

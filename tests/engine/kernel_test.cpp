@@ -291,6 +291,8 @@ TEST(kernel_list_test, the_setting_names_a_kernel_the_machine_runs_or_is_refused
         {" avx2", all, "TEMBRIS_KERNEL= avx2" + no_kernel},
         {"avx2\t", all, "TEMBRIS_KERNEL=avx2\\x09" + no_kernel},
         {"\x1b[2J", all, "TEMBRIS_KERNEL=\\x1b[2J" + no_kernel},
+        {"\x9bK", all, "TEMBRIS_KERNEL=\\x9bK" + no_kernel},
+        {"avx2\xe2\x80\xae", all, "TEMBRIS_KERNEL=avx2\\u202e" + no_kernel},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value == nullptr ? "unset" : c.value);

@@ -9,6 +9,14 @@ add_test(NAME configure_test
 add_test(NAME install_test
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/install_test.sh ${CMAKE_COMMAND}
                  ${PROJECT_BINARY_DIR} ${PROJECT_VERSION} ${CMAKE_CURRENT_LIST_DIR}/../data/vectors)
+# The README's install line after the quick start's build alone; a cross build's programs are
+# not run from a prefix of this machine.
+if(NOT CMAKE_CROSSCOMPILING)
+  add_test(NAME quick_start_install_test
+           COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/quick_start_install_test.sh ${CMAKE_COMMAND}
+                   ${PROJECT_SOURCE_DIR} $<TARGET_FILE:tembris> $<TARGET_FILE:tembris-diag>
+                   ${PROJECT_BINARY_DIR} ${PROJECT_VERSION})
+endif()
 add_test(NAME completion_test
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/completion_test.sh
                  ${PROJECT_SOURCE_DIR}/packaging/tembris.bash $<TARGET_FILE:tembris>)

@@ -215,3 +215,22 @@ def test_the_portable_kernel_forced_gives_the_known_answer():
                           input=vector("g2.phrase"))
     assert done.returncode == 0, done.stderr
     assert done.stdout == vector("g2.pub")
+
+
+@pytest.mark.parametrize("name,shown", [
+    ("a\x00b", "a\\x00b"),
+    ("two\nlines", "two\\x0alines"),
+    ("a\x1b[2Jb", "a\\x1b[2Jb"),
+    ("a\x7fb", "a\\x7fb"),
+    ("a\x9bKb", "a\\u009bKb"),
+    ("gpj\u202e.tbr", "gpj\\u202e.tbr"),
+    ("\u2066x\u2069", "\\u2066x\\u2069"),
+    ("caf\u00e9", "caf\u00e9"),
+], ids=["zero_byte", "line_end", "escape", "delete", "c1_csi", "right_to_left_override",
+        "isolate", "letter_kept"])
+def test_a_name_is_shown_escaped_and_the_reason_kept(name, shown):
+    ks = tembris.KeySet(1, "phrase")
+    assert error_text(lambda: ks.decrypt(b"garbage", name=name)) == \
+        f"{shown} is not a framed TEMBRIS file (framed=False reads raw ciphertext, the dialogue's)"
+    assert error_text(lambda: tembris.KeySet.from_public_key_file(b"", name=name)) == \
+        f"{shown} is not a public-key file: it is too short"

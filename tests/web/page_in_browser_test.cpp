@@ -285,6 +285,47 @@ TEST(page_in_browser, chosen_files_are_the_command_lines) {
     }
 }
 
+// A chosen file's name is shown escaped in a refusal, as the command line shows it: a
+// right-to-left override or an isolate cannot turn the line around.
+TEST(page_in_browser, a_chosen_files_name_is_shown_escaped) {
+    ScratchFolder folder;
+    BrowserSession browser(folder.path());
+    open_page(browser, key_fragment(1, phrase_of(1)), windows[1]);
+    ASSERT_TRUE(browser.click("#tab-files"));
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {{"gpj\xe2\x80\xae.tbr", "gpj\\u202e.tbr"},
+                 {"\xe2\x81\xa6x\xe2\x81\xa9.tbr", "\\u2066x\\u2069.tbr"}};
+    for (const auto& c : cases) {
+        testing::write_file(folder / c.name, "not a framed file");
+        browser.choose_file("#cipher-file", folder / c.name);
+        ASSERT_TRUE(
+            browser.wait_for("/^Not decrypted/.test(document.getElementById("
+                             "'decrypt-status').textContent)",
+                             60))
+            << text_of(browser, "decrypt-status");
+        EXPECT_EQ(text_of(browser, "decrypt-status"),
+                  "Not decrypted: " + c.shown + " is not a framed TEMBRIS file.");
+        // The next file's refusal is told apart from this one's.
+        browser.evaluate("document.getElementById('decrypt-status').textContent = ''");
+    }
+    // A file that decrypts: its line and its download link show the name escaped, and the
+    // download keeps the name as it is.
+    const std::string sample = testing::vector_file("sample.plain");
+    testing::write_file(folder / "gpj\xe2\x80\xae.tbr", testing::vector_file("g1.v2.tbr"));
+    browser.choose_file("#cipher-file", folder / "gpj\xe2\x80\xae.tbr");
+    ASSERT_TRUE(browser.wait_for("!document.getElementById('decrypted-download').hidden", 60))
+        << text_of(browser, "decrypt-status");
+    EXPECT_EQ(text_of(browser, "decrypt-status"), "gpj\\u202e.tbr: decrypted, " +
+                                                      std::to_string(sample.size()) +
+                                                      " bytes, its length and CRC-32 checked.");
+    EXPECT_EQ(text_of(browser, "decrypted-link"), "Download gpj\\u202e");
+    EXPECT_EQ(browser.evaluate("document.getElementById('decrypted-link').download").text,
+              "gpj\xe2\x80\xae");
+    expect_quiet(browser, "escaped names");
+}
+
 // A file of 256 MiB is encrypted as the command line encrypts it, and decrypted.
 TEST(page_in_browser, a_file_of_256_mib_is_encrypted_and_decrypted) {
     ScratchFolder folder;
