@@ -61,8 +61,7 @@ py::bytes Attack::decrypt(const py::handle& data, bool framed, const py::handle&
     const HeldBytes input(data);
     const TableAttack operation(tables());
     if (framed) {
-        return decrypt_framed_bytes(operation, input, threads, groups(), name,
-                                    FramedKey::public_key);
+        return decrypt_framed_bytes(operation, input, threads, name, FramedKey::public_key);
     }
     return pump_raw_bytes(operation, input, threads);
 }

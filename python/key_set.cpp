@@ -152,8 +152,10 @@ py::bytes KeySet::decrypt(const py::handle& data, bool framed, const py::handle&
     const HeldBytes input(data);
     const TableDecryption operation(decryptor());
     if (framed) {
-        return decrypt_framed_bytes(operation, input, threads, groups(), name,
-                                    FramedKey::private_key);
+        // A private key is no phrase: a wrong one is named as what it is.
+        return decrypt_framed_bytes(
+            operation, input, threads, name,
+            origin_ == Origin::phrase ? FramedKey::key_set : FramedKey::private_key);
     }
     return pump_raw_bytes(operation, input, threads);
 }

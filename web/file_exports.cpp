@@ -43,9 +43,9 @@ EMSCRIPTEN_KEEPALIVE int tembris_decrypt(const char* name, const uint8_t* bytes,
     }
     const Crypto& C = *page_session().keys;
     const FastDecryptor engine(C);
+    // The page's key set is always a phrase's.
     const FramedDecryption result =
-        framed_decryption(name, bytes, count, C.unpadded_length / bits_per_group,
-                          TableDecryption(engine), FramedRefusal::does_not_decrypt);
+        framed_decryption(name, bytes, count, TableDecryption(engine), FramedKey::key_set);
     if (!result.ok()) {
         return page_failure(result.error);
     }
@@ -93,8 +93,7 @@ EMSCRIPTEN_KEEPALIVE int tembris_attack_file(const char* name, const uint8_t* by
         return page_failure("no public key to attack yet");
     }
     const FramedDecryption result =
-        framed_decryption(name, bytes, count, session.attacked->unpadded_length / bits_per_group,
-                          TableAttack(*session.attack), FramedRefusal::not_made_with_public_key);
+        framed_decryption(name, bytes, count, TableAttack(*session.attack), FramedKey::public_key);
     if (!result.ok()) {
         return page_failure(result.error);
     }

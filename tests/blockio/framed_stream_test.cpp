@@ -72,11 +72,9 @@ struct Decoded {
     std::vector<uint8_t> written;
 };
 
-Decoded decode(const std::vector<uint8_t>& file, const BlockOperation& operation, int key_groups,
-               const Way& way, FramedRefusal mismatch = FramedRefusal::does_not_decrypt) {
+Decoded decode(const std::vector<uint8_t>& file, const BlockOperation& operation, const Way& way,
+               FramedKey key = FramedKey::key_set) {
     FramedDecoding decoding;
-    decoding.operation = &operation;
-    decoding.mismatch = mismatch;
     decoding.crc = zlib_crc();
     decoding.pump.jobs = way.jobs;
     if (way.buffer_blocks > 0) {
@@ -86,10 +84,8 @@ Decoded decode(const std::vector<uint8_t>& file, const BlockOperation& operation
     Decoded decoded;
     MemorySource memory(file.data(), file.size());
     PipeSource pipe(file);
-    ByteSource& source = way.pipe ? static_cast<ByteSource&>(pipe) : memory;
-    const FramedVerdict header = check_header_groups(read_framed_header(source), key_groups);
-    decoded.verdict = way.pipe ? decode_framed_body(pipe, sink, header, decoding)
-                               : decode_framed_body(memory, sink, header, decoding);
+    decoded.verdict = way.pipe ? decode_framed(pipe, sink, operation, key, decoding)
+                               : decode_framed(memory, sink, operation, key, decoding);
     decoded.written = sink.bytes();
     return decoded;
 }
@@ -113,7 +109,7 @@ TEST(framed_stream_test, models_files_decode_to_exactly_their_plaintext) {
             const std::vector<uint8_t> file = bytes_of(g_file(groups, kind));
             for (const Way& way : ways) {
                 SCOPED_TRACE(std::to_string(groups) + " groups, " + kind + ", " + way_name(way));
-                const Decoded decoded = decode(file, decryption, groups, way);
+                const Decoded decoded = decode(file, decryption, way);
                 EXPECT_EQ(framed_refusal_code(decoded.verdict.refusal), std::string("none"));
                 EXPECT_EQ(decoded.verdict.version, kind[0] == 'e' ? kind[7] - '0' : kind[1] - '0');
                 EXPECT_EQ(decoded.written, std::string(kind).rfind("empty", 0) == 0
@@ -165,15 +161,14 @@ TEST(framed_stream_test, bad_files_are_refused_with_their_reason_and_nothing_wri
         const std::vector<uint8_t> file = bytes_of(bad.bytes);
         for (const Way& way : ways) {
             SCOPED_TRACE(bad.what + ", " + way_name(way));
-            const Decoded decoded = decode(file, decryption, 2, way);
+            const Decoded decoded = decode(file, decryption, way);
             EXPECT_EQ(framed_refusal_code(decoded.verdict.refusal), bad.refusal);
             EXPECT_EQ(framed_refusal_text(decoded.verdict, "file.tbr", "this tembris"),
                       with_reader(bad.reason, "this tembris"));
             if (way.buffer_blocks == 0) {
                 EXPECT_TRUE(decoded.written.empty());
             }
-            const Decoded attacked =
-                decode(file, decryption, 2, way, FramedRefusal::not_made_with_public_key);
+            const Decoded attacked = decode(file, decryption, way, FramedKey::public_key);
             EXPECT_EQ(framed_refusal_text(attacked.verdict, "file.tbr", "this page"),
                       with_reader(bad.attack_reason, "this page"));
         }
@@ -202,11 +197,11 @@ TEST(framed_stream_test, a_wrong_key_is_found_first_when_the_end_can_be_read_ahe
     for (const int jobs : {1, 3}) {
         const Way pipe{true, 10, jobs};
         const Way memory{false, 10, jobs};
-        const Decoded streamed = decode(framed.bytes(), TableDecryption(wrong), 3, pipe);
+        const Decoded streamed = decode(framed.bytes(), TableDecryption(wrong), pipe);
         EXPECT_EQ(streamed.verdict.refusal, FramedRefusal::does_not_decrypt);
         EXPECT_GT(streamed.written.size(), 2000u);
-        EXPECT_EQ(decode(framed.bytes(), TableDecryption(wrong), 3, memory).written.size(), 0u);
-        const Decoded back = decode(framed.bytes(), TableDecryption(right), 3, pipe);
+        EXPECT_EQ(decode(framed.bytes(), TableDecryption(wrong), memory).written.size(), 0u);
+        const Decoded back = decode(framed.bytes(), TableDecryption(right), pipe);
         EXPECT_TRUE(back.verdict.accepted());
         EXPECT_EQ(back.written, plain);
     }
