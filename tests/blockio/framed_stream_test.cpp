@@ -207,6 +207,81 @@ TEST(framed_stream_test, a_wrong_key_is_found_first_when_the_end_can_be_read_ahe
     }
 }
 
+// The header is read once and its count checked before any key work; the body is decoded
+// only for a header of the operation's own count, and a refusal stops every later step.
+TEST(framed_stream_test, the_steps_stop_at_the_first_refusal) {
+    const std::vector<uint8_t> file = bytes_of(g_file(2, "v2.tbr"));
+    const auto C2 = keyed_from_vector(2);
+    const auto C3 = keyed_from_vector(3);
+    const FastDecryptor two(*C2);
+    const FastDecryptor three(*C3);
+    FramedDecoding decoding;
+    decoding.crc = zlib_crc();
+    {
+        MemorySource source(file.data(), file.size());
+        FramedDecoder decoder(source, FramedKey::private_key);
+        EXPECT_EQ(decoder.read_header().groups, 2);
+        EXPECT_EQ(decoder.require_groups(3).refusal, FramedRefusal::other_group_count);
+        MemorySink sink;
+        EXPECT_EQ(decoder.decode_body(TableDecryption(two), sink, decoding).refusal,
+                  FramedRefusal::other_group_count);
+        EXPECT_TRUE(sink.bytes().empty());
+        EXPECT_EQ(framed_refusal_text(decoder.verdict(), "f", "this tembris"),
+                  "f was encrypted for 2 groups, not 3");
+    }
+    {
+        MemorySource source(file.data(), file.size());
+        MemorySink sink;
+        const FramedVerdict verdict =
+            decode_framed(source, sink, TableDecryption(three), FramedKey::key_set, decoding);
+        EXPECT_EQ(framed_refusal_text(verdict, "f", "this tembris"),
+                  "f was encrypted for 2 groups, not 3");
+        EXPECT_TRUE(sink.bytes().empty());
+    }
+    {
+        MemorySource source(file.data(), file.size());
+        FramedDecoder decoder(source, FramedKey::key_set);
+        // Read once: asked again, it takes nothing more of the source.
+        EXPECT_EQ(decoder.read_header().version, 2);
+        EXPECT_EQ(decoder.read_header().version, 2);
+        EXPECT_TRUE(decoder.require_groups(2).accepted());
+        MemorySink sink;
+        EXPECT_TRUE(decoder.decode_body(TableDecryption(two), sink, decoding).accepted());
+        EXPECT_EQ(sink.bytes(), bytes_of(vector_file("sample.plain")));
+    }
+}
+
+// A wrong key's reason follows the kind of key; damage reads the same under every key.
+TEST(framed_stream_test, a_wrong_key_is_named_by_its_kind_and_damage_as_damage) {
+    const std::vector<uint8_t> right = bytes_of(g_file(2, "v2.tbr"));
+    std::vector<uint8_t> damaged = right;
+    damaged[16 + 40] ^= 0x02;
+    const auto C = keyed_from_vector(2);
+    const auto other = testing::keyed_by_seed(2, 9);
+    const FastDecryptor engine(*C);
+    const FastDecryptor wrong(*other);
+    const struct {
+        FramedKey key;
+        std::string wrong_key;
+    } kinds[] = {
+        {FramedKey::key_set, "f does not decrypt under this key (wrong phrase or group count?)"},
+        {FramedKey::private_key, "f does not decrypt under this key (wrong private key?)"},
+        {FramedKey::public_key,
+         "f does not decrypt under this public key (damaged, or made with another key?)"},
+    };
+    for (const auto& kind : kinds) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(kind.wrong_key + ", " + way_name(way));
+            const Decoded by_other = decode(right, TableDecryption(wrong), way, kind.key);
+            EXPECT_EQ(framed_refusal_text(by_other.verdict, "f", "this tembris"), kind.wrong_key);
+            const Decoded broken = decode(damaged, TableDecryption(engine), way, kind.key);
+            EXPECT_EQ(framed_refusal_code(broken.verdict.refusal), std::string("damaged_body"));
+            EXPECT_EQ(framed_refusal_text(broken.verdict, "f", "this tembris"),
+                      "f is damaged: its bytes do not match their CRC-32");
+        }
+    }
+}
+
 TEST(framed_stream_test, reasons_read_their_facts) {
     FramedVerdict verdict;
     verdict.refusal = FramedRefusal::other_group_count;
