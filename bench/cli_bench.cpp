@@ -107,8 +107,7 @@ void framed_decrypt(benchmark::State& state) {
         InputFile input(in, "framed");
         Progress quiet(false, std::nullopt);
         NullSink sink;
-        decrypt_framed(s.decryptor, input, sink, quiet, accept_framed_header(input),
-                       jobs_of(state));
+        decrypt_framed(s.decryptor, input, sink, quiet, jobs_of(state));
         std::fclose(in);
         benchmark::DoNotOptimize(sink.written);
     }

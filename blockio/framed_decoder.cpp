@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "blockio/framed_format.h"
+#include "cipher/group_count.h"
 
 namespace tembris {
 
@@ -22,32 +23,36 @@ FramedVerdict refused(const FramedVerdict& header, FramedRefusal refusal) {
     return verdict;
 }
 
-// The verdict of a body, with the block its facts name.
-FramedVerdict with_block(FramedVerdict verdict, const FramedDecoding& decoding) {
-    verdict.block_bytes = decoding.operation->block_bytes();
-    return verdict;
+// What a trailer that does not fit means under that key: the attack of a public key is
+// refused in words of its own. A trailer that fits (its end mark, and a length that fits
+// the body) is all but certainly the right key's: a CRC-32 that disagrees then is damage.
+FramedRefusal mismatch_refusal(FramedKey key) {
+    return key == FramedKey::public_key ? FramedRefusal::not_made_with_public_key
+                                        : FramedRefusal::does_not_decrypt;
 }
 
 // With a source that knows its size, its final blocks decide before any plaintext goes
-// out whether the trailer can agree: a wrong key fails here, damage elsewhere only at the
-// end.
+// out whether the trailer fits: a wrong key fails here, damage elsewhere only at the end.
+// Completion that is not zero under a trailer that fits waits for the end too, where the
+// CRC-32 tells damage from a file made so.
 FramedVerdict check_final_blocks(const LookaheadSource& source, const FramedVerdict& header,
-                                 const FramedDecoding& decoding) {
+                                 const BlockOperation& operation) {
     const std::optional<uint64_t> size = source.known_size();
     if (!size || *size < framed_header_bytes) {
         return header;
     }
-    const BlockOperation& operation = *decoding.operation;
+    const FramedRefusal mismatch = mismatch_refusal(header.key);
     const size_t bb = operation.block_bytes();
     const uint64_t body = *size - framed_header_bytes;
     if (body % bb != 0) {
         return refused(header, FramedRefusal::not_whole_blocks);
     }
     if (body < framed_trailer_bytes) {
-        return refused(header, decoding.mismatch);
+        return refused(header, mismatch);
     }
-    const size_t tail = static_cast<size_t>(
-        std::min<uint64_t>(body, (framed_trailer_bytes + 2 * bb - 2) / bb * bb));
+    // The blocks the trailer ends in.
+    const size_t tail =
+        static_cast<size_t>(std::min<uint64_t>(body, (framed_trailer_bytes + bb - 1) / bb * bb));
     std::vector<uint8_t> bytes(tail);
     if (!source.read_at(*size - tail, bytes.data(), tail)) {
         return header;  // the stream will report what went wrong
@@ -55,15 +60,7 @@ FramedVerdict check_final_blocks(const LookaheadSource& source, const FramedVerd
     operation.transform(bytes.data(), bytes.data(), tail / bb);
     const TrailerFields trailer = parse_trailer(bytes.data() + tail - framed_trailer_bytes, body,
                                                 bb, static_cast<uint8_t>(header.version));
-    if (!trailer.fits) {
-        return refused(header, decoding.mismatch);
-    }
-    const uint64_t completion = body - framed_trailer_bytes - trailer.length;
-    if (!all_zero(bytes.data() + tail - framed_trailer_bytes - completion,
-                  static_cast<size_t>(completion))) {
-        return refused(header, decoding.mismatch);
-    }
-    return header;
+    return trailer.fits ? header : refused(header, mismatch);
 }
 
 // The body's plaintext goes out as it is decrypted, all but the bytes that may still be
@@ -74,10 +71,12 @@ FramedVerdict check_final_blocks(const LookaheadSource& source, const FramedVerd
 // input order; only the held bytes are summed here.
 class FramedDecryptionHook : public PumpHook {
   public:
-    FramedDecryptionHook(const FramedVerdict& header, const FramedDecoding& decoding)
+    FramedDecryptionHook(const FramedVerdict& header, const BlockOperation& operation,
+                         const FramedDecoding& decoding)
         : verdict_(header),
           decoding_(decoding),
-          block_bytes_(decoding.operation->block_bytes()),
+          mismatch_(mismatch_refusal(header.key)),
+          block_bytes_(operation.block_bytes()),
           keep_(framed_trailer_bytes + block_bytes_ - 1) {}
 
     void after(PumpedBuffer& buffer) override {
@@ -114,28 +113,29 @@ class FramedDecryptionHook : public PumpHook {
         }
     }
 
-    // Once the pump has ended: the trailer must agree before the rest goes out.
+    // Once the pump has ended: the trailer must fit, then the CRC-32 agree and the
+    // completion be zero, before the rest goes out.
     FramedVerdict finish(ByteSink& sink) {
         if (!verdict_.accepted()) {
             return verdict_;
         }
         const std::vector<uint8_t>& held = first_.empty() ? held_ : first_;
         if (held.size() < framed_trailer_bytes) {
-            return refused(verdict_, decoding_.mismatch);
+            return refused(verdict_, mismatch_);
         }
         const TrailerFields trailer =
             parse_trailer(held.data() + held.size() - framed_trailer_bytes, body_, block_bytes_,
                           static_cast<uint8_t>(verdict_.version));
-        if (!trailer.fits || trailer.length < written_) {
-            return refused(verdict_, decoding_.mismatch);
+        if (!trailer.fits || trailer.length < written_ ||
+            trailer.length - written_ > held.size() - framed_trailer_bytes) {
+            return refused(verdict_, mismatch_);
         }
         const auto rest = static_cast<size_t>(trailer.length - written_);
-        if (rest > held.size() - framed_trailer_bytes ||
-            !all_zero(held.data() + rest, held.size() - framed_trailer_bytes - rest)) {
-            return refused(verdict_, decoding_.mismatch);
-        }
         if (decoding_.crc.update(crc_, held.data(), rest) != trailer.crc) {
-            return refused(verdict_, decoding_.mismatch);
+            return refused(verdict_, FramedRefusal::damaged_body);
+        }
+        if (!all_zero(held.data() + rest, held.size() - framed_trailer_bytes - rest)) {
+            return refused(verdict_, mismatch_);
         }
         sink.write(held.data(), rest);
         return verdict_;
@@ -171,6 +171,7 @@ class FramedDecryptionHook : public PumpHook {
 
     FramedVerdict verdict_;
     const FramedDecoding& decoding_;
+    const FramedRefusal mismatch_;
     const size_t block_bytes_;
     const size_t keep_;
     std::vector<uint8_t> first_;
@@ -181,73 +182,89 @@ class FramedDecryptionHook : public PumpHook {
     uint32_t crc_ = 0;
 };
 
-FramedVerdict decode_body(ByteSource& source, const LookaheadSource* ahead, ByteSink& sink,
-                          const FramedVerdict& header, const FramedDecoding& decoding) {
-    if (!header.accepted()) {
-        return header;
+}  // namespace
+
+FramedDecoder::FramedDecoder(LookaheadSource& source, FramedKey key)
+    : source_(source), ahead_(&source) {
+    verdict_.key = key;
+}
+
+FramedDecoder::FramedDecoder(ByteSource& source, FramedKey key) : source_(source), ahead_(nullptr) {
+    verdict_.key = key;
+}
+
+const FramedVerdict& FramedDecoder::read_header() {
+    if (header_read_) {
+        return verdict_;
     }
-    if (ahead != nullptr) {
-        const FramedVerdict early = check_final_blocks(*ahead, header, decoding);
-        if (!early.accepted()) {
-            return with_block(early, decoding);
+    header_read_ = true;
+    uint8_t bytes[framed_header_bytes];
+    const size_t count = source_.read(bytes, sizeof bytes);
+    if (!starts_with_magic(bytes, count)) {
+        verdict_.refusal = FramedRefusal::not_framed;
+        return verdict_;
+    }
+    if (count < framed_header_bytes) {
+        verdict_.refusal = FramedRefusal::header_cut_short;
+        return verdict_;
+    }
+    const HeaderFields fields = parse_header(bytes, count);
+    verdict_.version = fields.version;
+    verdict_.groups = fields.groups;
+    if (fields.version < oldest_framed_format_version || fields.version > framed_format_version) {
+        verdict_.refusal = FramedRefusal::unknown_version;
+    } else if (!fields.valid) {
+        verdict_.refusal = FramedRefusal::header_not_valid;
+    }
+    return verdict_;
+}
+
+const FramedVerdict& FramedDecoder::require_groups(int key_groups) {
+    if (read_header().accepted()) {
+        verdict_.key_groups = key_groups;
+        if (verdict_.groups != key_groups) {
+            verdict_.refusal = FramedRefusal::other_group_count;
+        }
+    }
+    return verdict_;
+}
+
+const FramedVerdict& FramedDecoder::decode_body(const BlockOperation& operation, ByteSink& sink,
+                                                const FramedDecoding& decoding) {
+    const size_t block_bytes = operation.block_bytes();
+    if (body_decoded_ ||
+        !require_groups(groups_of_block_length(static_cast<int>(8 * block_bytes))).accepted()) {
+        return verdict_;
+    }
+    body_decoded_ = true;
+    verdict_.block_bytes = block_bytes;
+    if (ahead_ != nullptr) {
+        verdict_ = check_final_blocks(*ahead_, verdict_, operation);
+        if (!verdict_.accepted()) {
+            return verdict_;
         }
     }
     PumpOptions body;
     body.jobs = decoding.pump.jobs;
     body.buffer_bytes = decoding.pump.buffer_bytes;
     body.input_position = framed_header_bytes;
-    FramedDecryptionHook hook(header, decoding);
-    pump_blocks(source, *decoding.operation, sink, hook, body);
-    return with_block(hook.finish(sink), decoding);
+    FramedDecryptionHook hook(verdict_, operation, decoding);
+    pump_blocks(source_, operation, sink, hook, body);
+    verdict_ = hook.finish(sink);
+    return verdict_;
 }
 
-}  // namespace
-
-FramedVerdict read_framed_header(ByteSource& source) {
-    uint8_t bytes[framed_header_bytes];
-    const size_t count = source.read(bytes, sizeof bytes);
-    FramedVerdict verdict;
-    if (!starts_with_magic(bytes, count)) {
-        verdict.refusal = FramedRefusal::not_framed;
-        return verdict;
-    }
-    if (count < framed_header_bytes) {
-        verdict.refusal = FramedRefusal::header_cut_short;
-        return verdict;
-    }
-    const HeaderFields fields = parse_header(bytes, count);
-    verdict.version = fields.version;
-    verdict.groups = fields.groups;
-    if (fields.version < oldest_framed_format_version || fields.version > framed_format_version) {
-        verdict.refusal = FramedRefusal::unknown_version;
-    } else if (!fields.valid) {
-        verdict.refusal = FramedRefusal::header_not_valid;
-    }
-    return verdict;
+FramedVerdict decode_framed(LookaheadSource& source, ByteSink& sink,
+                            const BlockOperation& operation, FramedKey key,
+                            const FramedDecoding& decoding) {
+    FramedDecoder decoder(source, key);
+    return decoder.decode_body(operation, sink, decoding);
 }
 
-FramedRefusal mismatch_refusal(FramedKey key) {
-    return key == FramedKey::public_key ? FramedRefusal::not_made_with_public_key
-                                        : FramedRefusal::does_not_decrypt;
-}
-
-FramedVerdict check_header_groups(const FramedVerdict& header, int key_groups) {
-    FramedVerdict verdict = header;
-    verdict.key_groups = key_groups;
-    if (verdict.accepted() && header.groups != key_groups) {
-        verdict.refusal = FramedRefusal::other_group_count;
-    }
-    return verdict;
-}
-
-FramedVerdict decode_framed_body(LookaheadSource& source, ByteSink& sink,
-                                 const FramedVerdict& header, const FramedDecoding& decoding) {
-    return decode_body(source, &source, sink, header, decoding);
-}
-
-FramedVerdict decode_framed_body(ByteSource& source, ByteSink& sink, const FramedVerdict& header,
-                                 const FramedDecoding& decoding) {
-    return decode_body(source, nullptr, sink, header, decoding);
+FramedVerdict decode_framed(ByteSource& source, ByteSink& sink, const BlockOperation& operation,
+                            FramedKey key, const FramedDecoding& decoding) {
+    FramedDecoder decoder(source, key);
+    return decoder.decode_body(operation, sink, decoding);
 }
 
 }  // namespace tembris

@@ -11,7 +11,8 @@ namespace tembris {
 namespace {
 
 // A reason's text with its facts as fields: {file}, {reader}, {version}, {groups} (the
-// header's count with its noun: "1 group", "2 groups"), {key_groups}, {block_bytes}.
+// header's count with its noun: "1 group", "2 groups"), {key_groups}, {block_bytes},
+// {key_hint} (what a wrong key of the kind at hand may be).
 struct ReasonRow {
     FramedRefusal refusal;
     const char* name;
@@ -31,10 +32,19 @@ constexpr ReasonRow reasons[] = {
      "{file} was encrypted for {groups}, not {key_groups}"},
     {FramedRefusal::not_whole_blocks, "not_whole_blocks",
      "{file} is damaged: its encrypted body is not a whole number of {block_bytes}-byte blocks"},
-    {FramedRefusal::does_not_decrypt, "does_not_decrypt", "{file} does not decrypt under this key"},
+    {FramedRefusal::does_not_decrypt, "does_not_decrypt",
+     "{file} does not decrypt under this key ({key_hint})"},
     {FramedRefusal::not_made_with_public_key, "not_made_with_public_key",
      "{file} does not decrypt under this public key (damaged, or made with another key?)"},
+    {FramedRefusal::damaged_body, "damaged_body",
+     "{file} is damaged: its bytes do not match their CRC-32"},
 };
+
+// What a wrong key of the kind at hand may be. Under the attack a trailer that does not fit
+// has its refusal of its own, which cannot tell another key from damage.
+const char* key_hint(FramedKey key) {
+    return key == FramedKey::private_key ? "wrong private key?" : "wrong phrase or group count?";
+}
 
 // Every refusal has its row, at its own place.
 constexpr bool rows_in_order() {
@@ -46,12 +56,11 @@ constexpr bool rows_in_order() {
     return true;
 }
 static_assert(rows_in_order(), "the reasons' rows follow FramedRefusal's order");
-static_assert(static_cast<size_t>(FramedRefusal::not_made_with_public_key) + 1 ==
-                  std::size(reasons),
+static_assert(static_cast<size_t>(FramedRefusal::damaged_body) + 1 == std::size(reasons),
               "every refusal has its reason");
 
-constexpr std::string_view fields[] = {"file",   "reader",     "version",
-                                       "groups", "key_groups", "block_bytes"};
+constexpr std::string_view fields[] = {"file",       "reader",      "version", "groups",
+                                       "key_groups", "block_bytes", "key_hint"};
 
 // Every {field} of every reason is one of the fields above, and every brace is closed.
 constexpr bool fields_known() {
@@ -94,6 +103,9 @@ std::string field_value(std::string_view field, const FramedVerdict& verdict,
     }
     if (field == "key_groups") {
         return std::to_string(verdict.key_groups);
+    }
+    if (field == "key_hint") {
+        return key_hint(verdict.key);
     }
     return std::to_string(verdict.block_bytes);  // "block_bytes": fields_known() holds
 }

@@ -75,12 +75,13 @@ class DecryptCommand : public Command {
         } else {
             phrase = obtain_phrase(keys_.phrase);
         }
-        FramedVerdict header;
+        // A private key is no phrase: a wrong one is named as what it is.
+        FramedInput framed(input, by_key_file ? FramedKey::private_key : FramedKey::key_set);
         int groups = C ? C->unpadded_length / bits_per_group : keys_.groups;
         if (!arguments_.raw) {
-            header = accept_framed_header(input);
+            const FramedVerdict& header = framed.accept_header();
             if (C || keys_.has_groups()) {
-                require_header_groups(input, header, groups);
+                framed.require_groups(groups);
             }
             groups = header.groups;
         } else {
@@ -96,12 +97,8 @@ class DecryptCommand : public Command {
         pump.jobs = arguments_.jobs;
         if (arguments_.raw) {
             decrypt_raw(*engine, input, output, progress, pump);
-        } else if (by_key_file) {
-            // A private key is no phrase: a wrong one is named as what it is.
-            decrypt_framed(TableDecryption(*engine), input, output, progress, header, pump,
-                           FramedKey::private_key);
         } else {
-            decrypt_framed(*engine, input, output, progress, header, pump);
+            framed.decrypt(TableDecryption(*engine), output, progress, pump);
         }
         progress.finish();
         output.commit();

@@ -1,64 +1,50 @@
-// Framed ciphertext through the framed stream's decoder, with the command line's hints.
+// Framed ciphertext through the framed stream's decoder, with the command line's hint.
 #include "cli/framed_reader.h"
 
-#include "blockio/framed_decoder.h"
 #include "blockio/library_crc32.h"
 #include "blockio/table_operations.h"
 #include "cli/failures.h"
 
 namespace tembris {
 
-namespace {
-
-void refuse_unless_accepted(const FramedVerdict& verdict, const InputFile& input, FramedKey key) {
-    if (!verdict.accepted()) {
-        throw WorkFailure(framed_refusal_message(verdict, input.name(), key));
-    }
-}
-
-}  // namespace
-
-std::string framed_refusal_message(const FramedVerdict& verdict, const std::string& name,
-                                   FramedKey key) {
+std::string framed_refusal_message(const FramedVerdict& verdict, const std::string& name) {
     std::string message = framed_refusal_text(verdict, name, "this tembris");
     if (verdict.refusal == FramedRefusal::not_framed) {
         message += " (use --raw for the dialogue's ciphertext)";
-    } else if (verdict.refusal == FramedRefusal::does_not_decrypt) {
-        message += key == FramedKey::private_key ? " (wrong private key?)"
-                                                 : " (wrong phrase or group count?)";
     }
     return message;
 }
 
-FramedVerdict accept_framed_header(InputFile& input) {
-    const FramedVerdict header = read_framed_header(input);
-    refuse_unless_accepted(header, input, FramedKey::key_set);
-    return header;
+FramedInput::FramedInput(InputFile& input, FramedKey key) : input_(input), decoder_(input, key) {}
+
+void FramedInput::refuse_unless_accepted(const FramedVerdict& verdict) const {
+    if (!verdict.accepted()) {
+        throw WorkFailure(framed_refusal_message(verdict, input_.name()));
+    }
 }
 
-FramedVerdict require_header_groups(const InputFile& input, const FramedVerdict& header,
-                                    int groups) {
-    const FramedVerdict verdict = check_header_groups(header, groups);
-    refuse_unless_accepted(verdict, input, FramedKey::key_set);
-    return verdict;
+const FramedVerdict& FramedInput::accept_header() {
+    refuse_unless_accepted(decoder_.read_header());
+    return decoder_.verdict();
 }
 
-void decrypt_framed(const FastDecryptor& engine, InputFile& input, ByteSink& output,
-                    Progress& progress, const FramedVerdict& header, const PumpOptions& options) {
-    decrypt_framed(TableDecryption(engine), input, output, progress, header, options,
-                   FramedKey::key_set);
+void FramedInput::require_groups(int groups) {
+    refuse_unless_accepted(decoder_.require_groups(groups));
 }
 
-void decrypt_framed(const BlockOperation& operation, InputFile& input, ByteSink& output,
-                    Progress& progress, const FramedVerdict& header, const PumpOptions& options,
-                    FramedKey key) {
+void FramedInput::decrypt(const BlockOperation& operation, ByteSink& output, Progress& progress,
+                          const PumpOptions& options) {
     FramedDecoding decoding;
-    decoding.operation = &operation;
-    decoding.mismatch = mismatch_refusal(key);
     decoding.crc = framed_crc32();
     decoding.pump = options;
     decoding.progress = [&progress](uint64_t done) { progress.advance(done); };
-    refuse_unless_accepted(decode_framed_body(input, output, header, decoding), input, key);
+    refuse_unless_accepted(decoder_.decode_body(operation, output, decoding));
+}
+
+void decrypt_framed(const FastDecryptor& engine, InputFile& input, ByteSink& output,
+                    Progress& progress, const PumpOptions& options) {
+    FramedInput framed(input, FramedKey::key_set);
+    framed.decrypt(TableDecryption(engine), output, progress, options);
 }
 
 }  // namespace tembris

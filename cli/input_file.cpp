@@ -19,6 +19,16 @@ static_assert(sizeof(off_t) == 8, "files past 2 GiB need a 64-bit off_t");
 
 namespace tembris {
 
+namespace {
+
+// Where the stream stands in its regular file before the input is read; 0 for pipes.
+uint64_t start_of(std::FILE* stream) {
+    const off_t at = ::ftello(stream);
+    return at > 0 ? static_cast<uint64_t>(at) : 0;
+}
+
+}  // namespace
+
 InputFile::InputFile(const std::string& name) : display_(display_name(name, false)) {
     if (name.empty() || name == "-") {
         if (standard_descriptor_was_closed(0)) {
@@ -47,10 +57,11 @@ InputFile::InputFile(const std::string& name) : display_(display_name(name, fals
         errno = reason;
         fail_with_errno("cannot read " + display_);
     }
+    start_ = start_of(stream_);
 }
 
 InputFile::InputFile(std::FILE* stream, std::string display)
-    : display_(std::move(display)), stream_(stream), owned_(false) {}
+    : display_(std::move(display)), stream_(stream), owned_(false), start_(start_of(stream)) {}
 
 InputFile::~InputFile() {
     if (stream_ != nullptr && !standard_input_ && owned_) {
@@ -95,14 +106,15 @@ std::optional<uint64_t> InputFile::regular_size() const {
     if (::fstat(::fileno(stream_), &info) != 0 || !S_ISREG(info.st_mode)) {
         return std::nullopt;
     }
-    return static_cast<uint64_t>(info.st_size);
+    const auto size = static_cast<uint64_t>(info.st_size);
+    return size > start_ ? size - start_ : 0;
 }
 
 bool InputFile::read_at(uint64_t offset, uint8_t* bytes, size_t count) const {
     size_t done = 0;
     while (done < count) {
         const ssize_t n = ::pread(::fileno(stream_), bytes + done, count - done,
-                                  static_cast<off_t>(offset + done));
+                                  static_cast<off_t>(start_ + offset + done));
         if (n < 0 && errno == EINTR) {
             continue;
         }

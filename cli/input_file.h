@@ -35,7 +35,9 @@ class InputFile : public LookaheadSource {
     std::optional<uint64_t> bytes_left() const override;
 
     // The size of a regular file, and the bytes at `offset` read without moving the
-    // stream; nothing for pipes, terminals and devices.
+    // stream; nothing for pipes, terminals and devices. Both count from where the input
+    // began: standard input may be a regular file already read partway (by a shell's
+    // `read`, or `dd`), and the input is what is left of it.
     std::optional<uint64_t> regular_size() const;
     bool read_at(uint64_t offset, uint8_t* bytes, size_t count) const override;
     std::optional<uint64_t> known_size() const override { return regular_size(); }
@@ -46,6 +48,7 @@ class InputFile : public LookaheadSource {
     bool standard_input_ = false;
     bool owned_ = true;
     std::vector<uint8_t> put_back_;
+    uint64_t start_ = 0;  // the file's offset where the input began
 };
 
 // Returns once the first read of `input` has returned data or the end of the input

@@ -10,6 +10,7 @@
 
 #include "blockio/framed_format.h"
 #include "blockio/library_crc32.h"
+#include "blockio/table_operations.h"
 #include "cipher/group_count.h"
 #include "cipher/key_set_from_phrase.h"
 #include "cli/block_pumps.h"
@@ -84,10 +85,10 @@ Reading decrypt(const KeySet& keys, const std::vector<uint8_t>& file, bool raw, 
         if (raw) {
             decrypt_raw(*keys.decryptor, input, sink, quiet, buffered(buffer));
         } else {
-            const FramedVerdict header = accept_framed_header(input);
-            require_header_groups(input, header, keys.C->unpadded_length / bits_per_group);
-            reading.version = header.version;
-            decrypt_framed(*keys.decryptor, input, sink, quiet, header, buffered(buffer));
+            FramedInput framed(input, FramedKey::key_set);
+            reading.version = framed.accept_header().version;
+            framed.require_groups(keys.C->unpadded_length / bits_per_group);
+            framed.decrypt(TableDecryption(*keys.decryptor), sink, quiet, buffered(buffer));
         }
         reading.accepted = true;
         reading.output = sink.written;

@@ -1,12 +1,14 @@
 // Key files read from bytes, with the table of reasons for refusing one beside the checks.
 #include "keystore/key_file_bytes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <utility>
 #include <vector>
 
 #include "cipher/group_count.h"
+#include "cipher/key_set_matrices.h"
 #include "keystore/private_key_recovery.h"
 
 namespace tembris {
@@ -107,6 +109,16 @@ KeyFileRefusal read_records(std::span<const uint8_t> bytes, KeyFileKind kind,
 }
 
 }  // namespace
+
+bool key_file_fills(KeyFileKind kind, BitMatrix* Crypto::*member) {
+    const std::span<BitMatrix* Crypto::*const> stored = private_key_file_members();
+    const std::span<BitMatrix* Crypto::*const> read =
+        kind == KeyFileKind::public_key ? stored.first(1) : stored;
+    const auto holds = [member](std::span<BitMatrix * Crypto::*const> members) {
+        return std::find(members.begin(), members.end(), member) != members.end();
+    };
+    return holds(read) || (kind == KeyFileKind::private_key && holds(recovered_members()));
+}
 
 const std::string& key_file_reason(KeyFileRefusal refusal) { return reason_of(refusal).text; }
 

@@ -45,15 +45,20 @@ std::string key_file_refusal_text(const std::string& name, KeyFileKind kind,
 // file need read no more than one byte past it.
 constexpr size_t key_file_read_limit = size_t{1} << 20;
 
-// A key set read from a key file's bytes. From a public-key file only public_key_K is
-// set; from a private-key file the four stored matrices and A, A_expanded and A_inverse
-// recovered from them, enough to decrypt.
+// A key set read from a key file's bytes: the matrices key_file_fills names, from a
+// private-key file enough to decrypt.
 struct KeySetReading {
     std::unique_ptr<Crypto> key_set;  // null when refused
     KeyFileRefusal refusal = KeyFileRefusal::none;
     std::string text;  // key_file_refusal_text for `name`; empty when read
     bool ok() const { return refusal == KeyFileRefusal::none; }
 };
+
+// Whether a key set read from a key file of that kind holds `member`: from a public-key file
+// public_key_K alone; from a private-key file the four matrices it stores and A,
+// A_expanded and A_inverse recovered from them. The other matrices stay as a new key set
+// has them.
+bool key_file_fills(KeyFileKind kind, BitMatrix* Crypto::*member);
 
 // The key set of the size the file's first header describes, from all of `bytes` and
 // nothing after its keys; never ends the process and writes nothing.

@@ -1,10 +1,17 @@
 // Recovering A from the code rows of a private-key file, then its inverse.
 #include "keystore/private_key_recovery.h"
 
+#include <array>
+
 #include "bitmatrix/inversion.h"
 #include "cipher/structure_generators.h"
 
 namespace tembris {
+
+namespace {
+constexpr std::array<BitMatrix * Crypto::*, 3> recovered = {&Crypto::A_expanded, &Crypto::A,
+                                                            &Crypto::A_inverse};
+}  // namespace
 
 bool recover_A_and_inverse(Crypto& C) {
     const BitMatrix& T = *C.key_T_with_noise;
@@ -21,5 +28,7 @@ bool recover_A_and_inverse(Crypto& C) {
     }
     return recover_A(*C.A, A_expanded) && invert_matrix(*C.A_inverse, *C.A);
 }
+
+std::span<BitMatrix * Crypto::*const> recovered_members() { return recovered; }
 
 }  // namespace tembris

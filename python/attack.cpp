@@ -3,7 +3,7 @@
 
 #include "blockio/byte_packing.h"
 #include "cipher/group_count.h"
-#include "cryptanalysis/attack_refusal.h"
+#include "cryptanalysis/attack_structure.h"
 #include "cryptanalysis/attack_view.h"
 #include "cryptanalysis/table_attack.h"
 #include "keystore/key_file_bytes.h"
@@ -28,11 +28,12 @@ std::unique_ptr<Attack> Attack::of_public_key_file(const py::handle& data,
     if (!reading.ok()) {
         throw ModuleError(reading.text);
     }
-    std::optional<PeelingChain> chain = PeelingChain::find(*reading.key_set->public_key_K);
-    if (!chain || !FastAttack::supports(*chain)) {
-        throw ModuleError(name + " " + std::string(attack_structure_refusal));
+    AttackStructure structure = attack_structure_of(*reading.key_set->public_key_K, name);
+    if (!structure.ok()) {
+        throw ModuleError(structure.refusal);
     }
-    return std::unique_ptr<Attack>(new Attack(std::move(reading.key_set), std::move(*chain)));
+    return std::unique_ptr<Attack>(
+        new Attack(std::move(reading.key_set), std::move(*structure.chain)));
 }
 
 int Attack::groups() const { return groups_of_block_length(C_->unpadded_length); }
@@ -60,8 +61,7 @@ py::bytes Attack::decrypt(const py::handle& data, bool framed, const py::handle&
     const HeldBytes input(data);
     const TableAttack operation(tables());
     if (framed) {
-        return decrypt_framed_bytes(operation, input, threads, groups(), name,
-                                    FramedKey::public_key);
+        return decrypt_framed_bytes(operation, input, threads, name, FramedKey::public_key);
     }
     return pump_raw_bytes(operation, input, threads);
 }

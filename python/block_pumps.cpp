@@ -17,7 +17,7 @@ size_t whole_blocks(size_t bytes, size_t block_bytes) {
     return (bytes + block_bytes - 1) / block_bytes * block_bytes;
 }
 
-// The refusal with the data's name, and the module's hint where the command line has one.
+// The refusal with the data's name, and the module's hint about its own option.
 std::string refusal_message(const FramedVerdict& verdict, const std::string& name) {
     std::string message = framed_refusal_text(verdict, name, "this tembris module");
     if (verdict.refusal == FramedRefusal::not_framed) {
@@ -74,23 +74,15 @@ pybind11::bytes encrypt_framed_bytes(const BlockOperation& encryption, const Hel
 }
 
 pybind11::bytes decrypt_framed_bytes(const BlockOperation& decryption, const HeldBytes& data,
-                                     int jobs, int key_groups, const std::string& name,
-                                     FramedKey key) {
+                                     int jobs, const std::string& name, FramedKey key) {
     FramedVerdict verdict;
     // The plaintext is never longer than the file.
     pybind11::bytes plain = bytes_without_gil(data.bytes().size(), [&](PresizedSink& sink) {
         MemorySource source(data.bytes().data(), data.bytes().size());
-        const FramedVerdict header = read_framed_header(source);
-        verdict = header.accepted() ? check_header_groups(header, key_groups) : header;
-        if (!verdict.accepted()) {
-            return;
-        }
         FramedDecoding decoding;
-        decoding.operation = &decryption;
-        decoding.mismatch = mismatch_refusal(key);
         decoding.crc = framed_crc32();
         decoding.pump.jobs = jobs;
-        verdict = decode_framed_body(source, sink, verdict, decoding);
+        verdict = decode_framed(source, sink, decryption, key, decoding);
     });
     if (!verdict.accepted()) {
         throw ModuleError(refusal_message(verdict, name));

@@ -19,10 +19,9 @@ pybind11::bytes pump_raw_bytes(const BlockOperation& operation, const HeldBytes&
 pybind11::bytes encrypt_framed_bytes(const BlockOperation& encryption, const HeldBytes& data,
                                      int jobs);
 
-// The plaintext of the framed `data` under a key of `key_groups` groups, or ModuleError
-// with the reason, naming the data `name`.
+// The plaintext of the framed `data` under a key of the kind `key`, or ModuleError with
+// the reason, naming the data `name`.
 pybind11::bytes decrypt_framed_bytes(const BlockOperation& decryption, const HeldBytes& data,
-                                     int jobs, int key_groups, const std::string& name,
-                                     FramedKey key);
+                                     int jobs, const std::string& name, FramedKey key);
 
 }  // namespace tembris

@@ -29,23 +29,16 @@ namespace tembris {
 
 namespace {
 
-// The matrices each origin fills: every key from a phrase, the public key alone from a
-// public-key file; from a private-key file the matrices it stores and the inner matrix that
-// reading it recovers from key_T_with_noise.
+// The matrices each origin fills: every key from a phrase, and what reading the key file
+// fills from one.
 bool holds(KeySet::Origin origin, const KeyMatrix& matrix) {
     switch (origin) {
         case KeySet::Origin::phrase:
             return true;
         case KeySet::Origin::public_key_file:
-            return matrix.member == &Crypto::public_key_K;
+            return key_file_fills(KeyFileKind::public_key, matrix.member);
         case KeySet::Origin::private_key_file:
-            for (BitMatrix* Crypto::*stored : private_key_file_members()) {
-                if (matrix.member == stored) {
-                    return true;
-                }
-            }
-            return matrix.member == &Crypto::A || matrix.member == &Crypto::A_inverse ||
-                   matrix.member == &Crypto::A_expanded;
+            return key_file_fills(KeyFileKind::private_key, matrix.member);
     }
     return false;
 }
@@ -159,8 +152,10 @@ py::bytes KeySet::decrypt(const py::handle& data, bool framed, const py::handle&
     const HeldBytes input(data);
     const TableDecryption operation(decryptor());
     if (framed) {
-        return decrypt_framed_bytes(operation, input, threads, groups(), name,
-                                    FramedKey::private_key);
+        // A private key is no phrase: a wrong one is named as what it is.
+        return decrypt_framed_bytes(
+            operation, input, threads, name,
+            origin_ == Origin::phrase ? FramedKey::key_set : FramedKey::private_key);
     }
     return pump_raw_bytes(operation, input, threads);
 }

@@ -3,10 +3,11 @@
 #include <emscripten/emscripten.h>
 
 #include <string>
+#include <utility>
 
 #include "blockio/table_operations.h"
 #include "cipher/group_count.h"
-#include "cryptanalysis/attack_refusal.h"
+#include "cryptanalysis/attack_structure.h"
 #include "cryptanalysis/table_attack.h"
 #include "engine/fast_decryption.h"
 #include "engine/fast_encryption.h"
@@ -42,9 +43,9 @@ EMSCRIPTEN_KEEPALIVE int tembris_decrypt(const char* name, const uint8_t* bytes,
     }
     const Crypto& C = *page_session().keys;
     const FastDecryptor engine(C);
+    // The page's key set is always a phrase's.
     const FramedDecryption result =
-        framed_decryption(name, bytes, count, C.unpadded_length / bits_per_group,
-                          TableDecryption(engine), FramedRefusal::does_not_decrypt);
+        framed_decryption(name, bytes, count, TableDecryption(engine), FramedKey::key_set);
     if (!result.ok()) {
         return page_failure(result.error);
     }
@@ -76,11 +77,11 @@ EMSCRIPTEN_KEEPALIVE int tembris_attack_key(const char* name, const uint8_t* byt
         session.attacked_file = std::move(reading.key_set);
         session.attacked = session.attacked_file.get();
     }
-    session.chain = PeelingChain::find(*session.attacked->public_key_K);
-    if (!session.chain || !FastAttack::supports(*session.chain)) {
-        session.chain.reset();
-        return page_failure(key_name + " " + std::string(attack_structure_refusal));
+    AttackStructure structure = attack_structure_of(*session.attacked->public_key_K, key_name);
+    if (!structure.ok()) {
+        return page_failure(structure.refusal);
     }
+    session.chain = std::move(structure.chain);
     session.attack = std::make_unique<FastAttack>(*session.chain);
     return page_success(std::to_string(session.attacked->unpadded_length / bits_per_group));
 }
@@ -92,8 +93,7 @@ EMSCRIPTEN_KEEPALIVE int tembris_attack_file(const char* name, const uint8_t* by
         return page_failure("no public key to attack yet");
     }
     const FramedDecryption result =
-        framed_decryption(name, bytes, count, session.attacked->unpadded_length / bits_per_group,
-                          TableAttack(*session.attack), FramedRefusal::not_made_with_public_key);
+        framed_decryption(name, bytes, count, TableAttack(*session.attack), FramedKey::public_key);
     if (!result.ok()) {
         return page_failure(result.error);
     }

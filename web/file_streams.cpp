@@ -9,7 +9,6 @@
 #include <string>
 
 #include "blockio/table_operations.h"
-#include "cipher/group_count.h"
 #include "cryptanalysis/table_attack.h"
 #include "engine/fast_decryption.h"
 #include "engine/fast_encryption.h"
@@ -82,8 +81,7 @@ EMSCRIPTEN_KEEPALIVE int tembris_decrypt_stream(const char* name, double size) {
     ChosenFile source(static_cast<uint64_t>(size));
     WorkerOutput sink;
     const FramedDecryption result =
-        framed_decryption(name, source, sink, C.unpadded_length / bits_per_group,
-                          TableDecryption(engine), FramedRefusal::does_not_decrypt, told);
+        framed_decryption(name, source, sink, TableDecryption(engine), FramedKey::key_set, told);
     return result.ok() ? page_success("") : page_failure(result.error);
 }
 
@@ -96,8 +94,7 @@ EMSCRIPTEN_KEEPALIVE int tembris_attack_stream(const char* name, double size) {
     ChosenFile source(static_cast<uint64_t>(size));
     WorkerOutput sink;
     const FramedDecryption result = framed_decryption(
-        name, source, sink, session.attacked->unpadded_length / bits_per_group,
-        TableAttack(*session.attack), FramedRefusal::not_made_with_public_key, told);
+        name, source, sink, TableAttack(*session.attack), FramedKey::public_key, told);
     return result.ok() ? page_success("") : page_failure(result.error);
 }
 

@@ -1,4 +1,5 @@
-// Framed encryption and decryption of whole files held in memory, said as the page says it.
+// Framed encryption and decryption of whole files held in memory, said as the page says it:
+// the decoder's reasons with the page's name of itself.
 #include "web/framed_files.h"
 
 #include "blockio/framed_decoder.h"
@@ -18,15 +19,6 @@ Crc32Functions page_crc() {
     return crc;
 }
 
-// The reason with the file's name, and the page's hint where it has one.
-std::string refusal_message(const FramedVerdict& verdict, const std::string& name) {
-    std::string message = framed_refusal_text(verdict, name, "this page");
-    if (verdict.refusal == FramedRefusal::does_not_decrypt) {
-        message += " (wrong phrase or group count?)";
-    }
-    return message;
-}
-
 }  // namespace
 
 void framed_encryption(const FastEncryptor& engine, ByteSource& source, ByteSink& sink,
@@ -40,18 +32,15 @@ void framed_encryption(const FastEncryptor& engine, ByteSource& source, ByteSink
 }
 
 FramedDecryption framed_decryption(const std::string& name, LookaheadSource& source, ByteSink& sink,
-                                   int groups, const BlockOperation& decoding,
-                                   FramedRefusal mismatch, const FramedProgress& progress) {
+                                   const BlockOperation& decoding, FramedKey key,
+                                   const FramedProgress& progress) {
     FramedDecoding framed;
-    framed.operation = &decoding;
-    framed.mismatch = mismatch;
     framed.crc = page_crc();
     framed.progress = progress;
     FramedDecryption result;
-    result.verdict = check_header_groups(read_framed_header(source), groups);
-    result.verdict = decode_framed_body(source, sink, result.verdict, framed);
+    result.verdict = decode_framed(source, sink, decoding, key, framed);
     if (!result.ok()) {
-        result.error = refusal_message(result.verdict, name);
+        result.error = framed_refusal_text(result.verdict, name, "this page");
     }
     return result;
 }
@@ -65,12 +54,10 @@ std::vector<uint8_t> framed_encryption(const FastEncryptor& engine, const uint8_
 }
 
 FramedDecryption framed_decryption(const std::string& name, const uint8_t* file, size_t count,
-                                   int groups, const BlockOperation& decoding,
-                                   FramedRefusal mismatch) {
+                                   const BlockOperation& decoding, FramedKey key) {
     MemorySource source(file, count);
     MemorySink sink;
-    FramedDecryption result =
-        framed_decryption(name, source, sink, groups, decoding, mismatch, nullptr);
+    FramedDecryption result = framed_decryption(name, source, sink, decoding, key, nullptr);
     if (result.ok()) {
         result.plain = std::move(sink.bytes());
     }

@@ -29,11 +29,9 @@ struct FramedDecryption {
 };
 
 // The plaintext of the framed file `name` through `decoding` (the private key's
-// decryption, or the attack's recovery from a public key) of `groups` groups; `mismatch`
-// says what a trailer that does not agree means under it.
+// decryption, or the attack's recovery from a public key), a key of the kind `key`.
 FramedDecryption framed_decryption(const std::string& name, const uint8_t* file, size_t count,
-                                   int groups, const BlockOperation& decoding,
-                                   FramedRefusal mismatch);
+                                   const BlockOperation& decoding, FramedKey key);
 
 // Told the bytes done so far, as buffers go out.
 using FramedProgress = std::function<void(uint64_t)>;
@@ -45,7 +43,7 @@ using FramedProgress = std::function<void(uint64_t)>;
 void framed_encryption(const FastEncryptor& engine, ByteSource& source, ByteSink& sink,
                        const FramedProgress& progress);
 FramedDecryption framed_decryption(const std::string& name, LookaheadSource& source, ByteSink& sink,
-                                   int groups, const BlockOperation& decoding,
-                                   FramedRefusal mismatch, const FramedProgress& progress);
+                                   const BlockOperation& decoding, FramedKey key,
+                                   const FramedProgress& progress);
 
 }  // namespace tembris

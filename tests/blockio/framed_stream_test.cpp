@@ -72,11 +72,9 @@ struct Decoded {
     std::vector<uint8_t> written;
 };
 
-Decoded decode(const std::vector<uint8_t>& file, const BlockOperation& operation, int key_groups,
-               const Way& way, FramedRefusal mismatch = FramedRefusal::does_not_decrypt) {
+Decoded decode(const std::vector<uint8_t>& file, const BlockOperation& operation, const Way& way,
+               FramedKey key = FramedKey::key_set) {
     FramedDecoding decoding;
-    decoding.operation = &operation;
-    decoding.mismatch = mismatch;
     decoding.crc = zlib_crc();
     decoding.pump.jobs = way.jobs;
     if (way.buffer_blocks > 0) {
@@ -86,10 +84,8 @@ Decoded decode(const std::vector<uint8_t>& file, const BlockOperation& operation
     Decoded decoded;
     MemorySource memory(file.data(), file.size());
     PipeSource pipe(file);
-    ByteSource& source = way.pipe ? static_cast<ByteSource&>(pipe) : memory;
-    const FramedVerdict header = check_header_groups(read_framed_header(source), key_groups);
-    decoded.verdict = way.pipe ? decode_framed_body(pipe, sink, header, decoding)
-                               : decode_framed_body(memory, sink, header, decoding);
+    decoded.verdict = way.pipe ? decode_framed(pipe, sink, operation, key, decoding)
+                               : decode_framed(memory, sink, operation, key, decoding);
     decoded.written = sink.bytes();
     return decoded;
 }
@@ -113,7 +109,7 @@ TEST(framed_stream_test, models_files_decode_to_exactly_their_plaintext) {
             const std::vector<uint8_t> file = bytes_of(g_file(groups, kind));
             for (const Way& way : ways) {
                 SCOPED_TRACE(std::to_string(groups) + " groups, " + kind + ", " + way_name(way));
-                const Decoded decoded = decode(file, decryption, groups, way);
+                const Decoded decoded = decode(file, decryption, way);
                 EXPECT_EQ(framed_refusal_code(decoded.verdict.refusal), std::string("none"));
                 EXPECT_EQ(decoded.verdict.version, kind[0] == 'e' ? kind[7] - '0' : kind[1] - '0');
                 EXPECT_EQ(decoded.written, std::string(kind).rfind("empty", 0) == 0
@@ -165,15 +161,14 @@ TEST(framed_stream_test, bad_files_are_refused_with_their_reason_and_nothing_wri
         const std::vector<uint8_t> file = bytes_of(bad.bytes);
         for (const Way& way : ways) {
             SCOPED_TRACE(bad.what + ", " + way_name(way));
-            const Decoded decoded = decode(file, decryption, 2, way);
+            const Decoded decoded = decode(file, decryption, way);
             EXPECT_EQ(framed_refusal_code(decoded.verdict.refusal), bad.refusal);
             EXPECT_EQ(framed_refusal_text(decoded.verdict, "file.tbr", "this tembris"),
                       with_reader(bad.reason, "this tembris"));
             if (way.buffer_blocks == 0) {
                 EXPECT_TRUE(decoded.written.empty());
             }
-            const Decoded attacked =
-                decode(file, decryption, 2, way, FramedRefusal::not_made_with_public_key);
+            const Decoded attacked = decode(file, decryption, way, FramedKey::public_key);
             EXPECT_EQ(framed_refusal_text(attacked.verdict, "file.tbr", "this page"),
                       with_reader(bad.attack_reason, "this page"));
         }
@@ -202,13 +197,88 @@ TEST(framed_stream_test, a_wrong_key_is_found_first_when_the_end_can_be_read_ahe
     for (const int jobs : {1, 3}) {
         const Way pipe{true, 10, jobs};
         const Way memory{false, 10, jobs};
-        const Decoded streamed = decode(framed.bytes(), TableDecryption(wrong), 3, pipe);
+        const Decoded streamed = decode(framed.bytes(), TableDecryption(wrong), pipe);
         EXPECT_EQ(streamed.verdict.refusal, FramedRefusal::does_not_decrypt);
         EXPECT_GT(streamed.written.size(), 2000u);
-        EXPECT_EQ(decode(framed.bytes(), TableDecryption(wrong), 3, memory).written.size(), 0u);
-        const Decoded back = decode(framed.bytes(), TableDecryption(right), 3, pipe);
+        EXPECT_EQ(decode(framed.bytes(), TableDecryption(wrong), memory).written.size(), 0u);
+        const Decoded back = decode(framed.bytes(), TableDecryption(right), pipe);
         EXPECT_TRUE(back.verdict.accepted());
         EXPECT_EQ(back.written, plain);
+    }
+}
+
+// The header is read once and its count checked before any key work; the body is decoded
+// only for a header of the operation's own count, and a refusal stops every later step.
+TEST(framed_stream_test, the_steps_stop_at_the_first_refusal) {
+    const std::vector<uint8_t> file = bytes_of(g_file(2, "v2.tbr"));
+    const auto C2 = keyed_from_vector(2);
+    const auto C3 = keyed_from_vector(3);
+    const FastDecryptor two(*C2);
+    const FastDecryptor three(*C3);
+    FramedDecoding decoding;
+    decoding.crc = zlib_crc();
+    {
+        MemorySource source(file.data(), file.size());
+        FramedDecoder decoder(source, FramedKey::private_key);
+        EXPECT_EQ(decoder.read_header().groups, 2);
+        EXPECT_EQ(decoder.require_groups(3).refusal, FramedRefusal::other_group_count);
+        MemorySink sink;
+        EXPECT_EQ(decoder.decode_body(TableDecryption(two), sink, decoding).refusal,
+                  FramedRefusal::other_group_count);
+        EXPECT_TRUE(sink.bytes().empty());
+        EXPECT_EQ(framed_refusal_text(decoder.verdict(), "f", "this tembris"),
+                  "f was encrypted for 2 groups, not 3");
+    }
+    {
+        MemorySource source(file.data(), file.size());
+        MemorySink sink;
+        const FramedVerdict verdict =
+            decode_framed(source, sink, TableDecryption(three), FramedKey::key_set, decoding);
+        EXPECT_EQ(framed_refusal_text(verdict, "f", "this tembris"),
+                  "f was encrypted for 2 groups, not 3");
+        EXPECT_TRUE(sink.bytes().empty());
+    }
+    {
+        MemorySource source(file.data(), file.size());
+        FramedDecoder decoder(source, FramedKey::key_set);
+        // Read once: asked again, it takes nothing more of the source.
+        EXPECT_EQ(decoder.read_header().version, 2);
+        EXPECT_EQ(decoder.read_header().version, 2);
+        EXPECT_TRUE(decoder.require_groups(2).accepted());
+        MemorySink sink;
+        EXPECT_TRUE(decoder.decode_body(TableDecryption(two), sink, decoding).accepted());
+        EXPECT_EQ(sink.bytes(), bytes_of(vector_file("sample.plain")));
+    }
+}
+
+// A wrong key's reason follows the kind of key; damage reads the same under every key.
+TEST(framed_stream_test, a_wrong_key_is_named_by_its_kind_and_damage_as_damage) {
+    const std::vector<uint8_t> right = bytes_of(g_file(2, "v2.tbr"));
+    std::vector<uint8_t> damaged = right;
+    damaged[16 + 40] ^= 0x02;
+    const auto C = keyed_from_vector(2);
+    const auto other = testing::keyed_by_seed(2, 9);
+    const FastDecryptor engine(*C);
+    const FastDecryptor wrong(*other);
+    const struct {
+        FramedKey key;
+        std::string wrong_key;
+    } kinds[] = {
+        {FramedKey::key_set, "f does not decrypt under this key (wrong phrase or group count?)"},
+        {FramedKey::private_key, "f does not decrypt under this key (wrong private key?)"},
+        {FramedKey::public_key,
+         "f does not decrypt under this public key (damaged, or made with another key?)"},
+    };
+    for (const auto& kind : kinds) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(kind.wrong_key + ", " + way_name(way));
+            const Decoded by_other = decode(right, TableDecryption(wrong), way, kind.key);
+            EXPECT_EQ(framed_refusal_text(by_other.verdict, "f", "this tembris"), kind.wrong_key);
+            const Decoded broken = decode(damaged, TableDecryption(engine), way, kind.key);
+            EXPECT_EQ(framed_refusal_code(broken.verdict.refusal), std::string("damaged_body"));
+            EXPECT_EQ(framed_refusal_text(broken.verdict, "f", "this tembris"),
+                      "f is damaged: its bytes do not match their CRC-32");
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "blockio/framed_format.h"
+#include "blockio/table_operations.h"
 #include "cipher/crypto.h"
 #include "cli/atomic_output.h"
 #include "cli/failures.h"
@@ -125,8 +126,7 @@ TEST(block_pumps_test, a_read_error_part_way_leaves_the_target_as_it_was) {
                             decrypt_raw(decryptor, input, output, quiet, with_jobs(jobs));
                             break;
                         default:
-                            decrypt_framed(decryptor, input, output, quiet,
-                                           accept_framed_header(input), with_jobs(jobs));
+                            decrypt_framed(decryptor, input, output, quiet, with_jobs(jobs));
                     }
                     ADD_FAILURE() << "no failure";
                 } catch (const WorkFailure& e) {
@@ -164,9 +164,9 @@ TEST(block_pumps_test, a_wrong_key_found_at_the_end_leaves_the_target_as_it_was)
             InputFile input(file, "sealed");
             AtomicOutput output(target.string(), false);
             Progress quiet(false, std::nullopt);
-            const FramedVerdict header = accept_framed_header(input);
-            ASSERT_EQ(header.groups, 3);
-            decrypt_framed(wrong, input, output, quiet, header, with_jobs(jobs));
+            FramedInput framed(input, FramedKey::key_set);
+            ASSERT_EQ(framed.accept_header().groups, 3);
+            framed.decrypt(TableDecryption(wrong), output, quiet, with_jobs(jobs));
             ADD_FAILURE() << "no failure";
         } catch (const WorkFailure& e) {
             EXPECT_EQ(std::string(e.what()),

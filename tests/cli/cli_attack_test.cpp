@@ -111,6 +111,10 @@ TEST(cli_attack_test, refusals_are_one_line_status_1_and_write_nothing) {
     zero += std::string(2 * 96, '\0');
     write_file(f / "zero.pub", zero);
     write_file(f / "plain.txt", "not a framed file at all");
+    // The right key's file with a byte of its body changed: its trailer fits, so it is damage.
+    std::string damaged = g_file(1, "v2.tbr");
+    damaged[16 + 30] ^= 0x08;
+    write_file(f / "damaged.tbr", damaged);
     const std::string g1 = g_path(1, "pub").string();
     struct Case {
         std::vector<std::string> arguments;
@@ -132,6 +136,11 @@ TEST(cli_attack_test, refusals_are_one_line_status_1_and_write_nothing) {
         {{"attack", "-k", "other.pub", "-o", "out", g_path(1, "v2.tbr").string()},
          "tembris: " + g_path(1, "v2.tbr").string() +
              " does not decrypt under this public key (damaged, or made with another key?)\n"},
+        {{"attack", "-k", g1, "-o", "out", "damaged.tbr"},
+         "tembris: damaged.tbr is damaged: its bytes do not match their CRC-32\n"},
+        {{"attack", "-k", "other.pub", "-o", "out", "damaged.tbr"},
+         "tembris: damaged.tbr does not decrypt under this public key (damaged, or made with "
+         "another key?)\n"},
     };
     for (const Case& c : cases) {
         const auto r = tembris_cli(c.arguments, f.path());
@@ -139,7 +148,8 @@ TEST(cli_attack_test, refusals_are_one_line_status_1_and_write_nothing) {
         EXPECT_TRUE(is_one_failure_line(r)) << r.err;
         EXPECT_EQ(r.err, c.message);
         EXPECT_EQ(folder_names(f.path()),
-                  (std::vector<std::string>{"other", "other.pub", "plain.txt", "zero.pub"}));
+                  (std::vector<std::string>{"damaged.tbr", "other", "other.pub", "plain.txt",
+                                            "zero.pub"}));
     }
     // The wrong key through a pipe: nothing on standard output either.
     const auto r = tembris_cli({"attack", "-k", "other.pub"}, f.path(), g_file(1, "v1.tbr"));
@@ -148,6 +158,11 @@ TEST(cli_attack_test, refusals_are_one_line_status_1_and_write_nothing) {
               "tembris: standard input does not decrypt under this public key (damaged, or made "
               "with another key?)\n");
     EXPECT_EQ(r.out, "");
+    // Damage through a pipe: the same words, nothing on standard output.
+    const auto d = tembris_cli({"attack", "-k", g1}, f.path(), damaged);
+    EXPECT_EQ(d.status, 1);
+    EXPECT_EQ(d.err, "tembris: standard input is damaged: its bytes do not match their CRC-32\n");
+    EXPECT_EQ(d.out, "");
 }
 
 TEST(cli_attack_test, the_key_is_required_and_no_phrase_is_taken) {

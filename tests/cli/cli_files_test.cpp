@@ -202,6 +202,8 @@ std::string reserved_set(std::string s) {
 
 const char* const wrong_key = "does not decrypt under this key (wrong phrase or group count?)";
 const char* const wrong_private_key = "does not decrypt under this key (wrong private key?)";
+// The trailer fits, so the key is right: the bytes that do not match their CRC-32 are damage.
+const char* const damaged = "is damaged: its bytes do not match their CRC-32";
 
 TEST(cli_files_test, damaged_foreign_or_wrongly_keyed_files_are_refused_with_nothing_written) {
     const std::vector<std::string> right = phrase_of(3);
@@ -223,8 +225,8 @@ TEST(cli_files_test, damaged_foreign_or_wrongly_keyed_files_are_refused_with_not
         {"one byte more", priv, add_one_byte,
          "is damaged: its encrypted body is not a whole number of 9-byte blocks"},
         {"one block more", right, add_one_block, wrong_key},
-        {"first bit", right, flip_first_body_bit, wrong_key},
-        {"middle bit", priv, flip_middle_bit, wrong_private_key},
+        {"first bit", right, flip_first_body_bit, damaged},
+        {"middle bit", priv, flip_middle_bit, damaged},
         {"last bit", right, flip_last_bit, wrong_key},
         {"count byte", right, for_five_groups, "was encrypted for 5 groups, not 3"},
         {"version", right, version_three,

@@ -367,6 +367,75 @@ TEST(cli_hardening_test, only_framed_files_decrypt_without_raw) {
     }
 }
 
+// Standard input that is a regular file already read partway, by the shell's `read` or by
+// `dd`: the input is what is left of it, decrypted and attacked as the same bytes through a
+// pipe are, its size and its last blocks counted from where it begins.
+TEST(cli_hardening_test, standard_input_read_partway_is_the_rest_of_the_file) {
+    const std::string note = "{ read -r note; ";
+    const std::string nine = "{ dd bs=9 count=1 of=/dev/null 2>/dev/null; ";
+    const std::string plain = vector_file("sample.plain");
+    const std::vector<ShellCase> cases = {
+        {"a note, then decrypt with the phrase",
+         note + "\"$T\" decrypt --phrase-file p2 -o x; } < noted",
+         0,
+         "",
+         {{"x", plain}},
+         {}},
+        {"a note, then decrypt with the private key",
+         note + "\"$T\" decrypt --private-key k2.prv -o x; } < noted",
+         0,
+         "",
+         {{"x", plain}},
+         {}},
+        {"a note, then attack",
+         note + "\"$T\" attack -k k2.pub -o x; } < noted",
+         0,
+         "",
+         {{"x", plain}},
+         {}},
+        {"nine bytes, then decrypt",
+         nine + "\"$T\" decrypt --phrase-file p2 -o x; } < padded",
+         0,
+         "",
+         {{"x", plain}},
+         {}},
+        {"nine bytes, then attack to standard output",
+         nine + "\"$T\" attack -k k2.pub; } < padded > x",
+         0,
+         "",
+         {{"x", plain}},
+         {}},
+        {"the same bytes through a pipe",
+         "tail -c +10 padded | \"$T\" attack -k k2.pub -o x",
+         0,
+         "",
+         {{"x", plain}},
+         {}},
+        {"a note, then a wrong key: refused for the key, not the size",
+         note + "\"$T\" decrypt --phrase-file p1 -g 2 -o x; } < noted",
+         1,
+         "tembris: standard input does not decrypt under this key (wrong phrase or group count?)\n",
+         {},
+         {"x"}},
+        {"a note, then a cut file: refused for its size",
+         note + "\"$T\" decrypt --phrase-file p2 -o x; } < noted_cut",
+         1,
+         "tembris: standard input is damaged: its encrypted body is not a whole number of 6-byte "
+         "blocks\n",
+         {},
+         {"x"}},
+    };
+    for (const ShellCase& c : cases) {
+        ScratchFolder f;
+        lay_out(f);
+        const std::string framed = g_file(2, "v2.tbr");
+        write_file(f / "noted", "a note\n" + framed);
+        write_file(f / "noted_cut", "a note\n" + framed.substr(0, framed.size() - 1));
+        write_file(f / "padded", "123456789" + framed);
+        expect_case(c, f, shell(c.script, f.path()));
+    }
+}
+
 mode_t mode_of(const fs::path& file) {
     struct stat info {};
     ::stat(file.c_str(), &info);

@@ -41,12 +41,40 @@ TEST(key_file_bytes_test, the_known_key_files_give_their_key_sets) {
         const KeySetReading priv = read(g_file(groups, "priv"), KeyFileKind::private_key);
         ASSERT_TRUE(priv.ok()) << priv.text;
         EXPECT_EQ(priv.key_set->unpadded_length, 24 * groups);
-        // What decryption reads: the four stored matrices, A and A_inverse recovered.
-        for (const char* name : {"public_key_K", "key_M_inverse", "key_T_with_noise", "key_Jumble",
-                                 "A", "A_inverse"}) {
-            BitMatrix* Crypto::*const member = key_set_matrix(name)->member;
-            EXPECT_TRUE(same_words(*(*priv.key_set.*member), *(*C.*member)))
-                << groups << " groups, " << name;
+    }
+}
+
+bool all_zero(const BitMatrix& m) {
+    return std::all_of(m.bm, m.bm + m.matrix_size, [](auto w) { return w == 0; });
+}
+
+// The members reading says it fills are the key set's own; every other one stays zero, as a
+// new key set has it. From a private-key file they include what decryption reads: the four
+// stored matrices, A and A_inverse recovered.
+TEST(key_file_bytes_test, reading_fills_exactly_the_members_it_names) {
+    for (const KeyFileKind kind : {KeyFileKind::public_key, KeyFileKind::private_key}) {
+        for (int groups = 1; groups <= 5; ++groups) {
+            const auto C = keyed_from_vector(groups);
+            const bool private_key = kind == KeyFileKind::private_key;
+            const KeySetReading reading = read(g_file(groups, private_key ? "priv" : "pub"), kind);
+            ASSERT_TRUE(reading.ok()) << reading.text;
+            size_t filled = 0;
+            for (const KeySetMatrix& m : key_set_matrices()) {
+                const BitMatrix& read_matrix = *(*reading.key_set.*m.member);
+                if (key_file_fills(kind, m.member)) {
+                    ++filled;
+                    EXPECT_TRUE(same_words(read_matrix, *(*C.*m.member)))
+                        << groups << ", " << m.name;
+                } else {
+                    EXPECT_TRUE(all_zero(read_matrix)) << groups << ", " << m.name;
+                }
+            }
+            EXPECT_EQ(filled, private_key ? 7u : 1u);
+            for (const char* name :
+                 {"key_M_inverse", "key_T_with_noise", "key_Jumble", "A", "A_inverse"}) {
+                EXPECT_EQ(key_file_fills(kind, key_set_matrix(name)->member), private_key) << name;
+            }
+            EXPECT_TRUE(key_file_fills(kind, &Crypto::public_key_K));
         }
     }
 }

@@ -169,13 +169,34 @@ def test_a_framed_file_that_does_not_decrypt_gets_the_command_lines_reason(case,
                        str(tmp_path / "out"), str(path), phrase=phrase, check=False)
     assert done.returncode == 1
     module = error_text(lambda: ks.decrypt(data, name=str(path)))
-    # The same reason; each front end adds its own hint in parentheses.
-    assert without_hint(done.stderr.decode()) == f"tembris: {without_hint(module)}\n"
-    assert str(path) not in error_text(lambda: ks.decrypt(data))
+    # The same reason and the same hint of the key; only the hints about a front end's own
+    # options differ.
     if case == "not_framed":
+        assert without_hint(done.stderr.decode()) == f"tembris: {without_hint(module)}\n"
         assert module.endswith(" (framed=False reads raw ciphertext, the dialogue's)")
+    else:
+        assert done.stderr.decode() == f"tembris: {module}\n"
+    assert str(path) not in error_text(lambda: ks.decrypt(data))
     if case == "other_key":
-        assert module == f"{path} does not decrypt under this key"
+        assert module == f"{path} does not decrypt under this key (wrong phrase or group count?)"
+    if case == "damaged":
+        assert module == f"{path} is damaged: its bytes do not match their CRC-32"
+
+
+@pytest.mark.parametrize("case,text", [
+    ("other_key", "data does not decrypt under this key (wrong private key?)"),
+    ("damaged", "data is damaged: its bytes do not match their CRC-32"),
+])
+def test_a_private_key_file_and_the_attack_name_a_wrong_key_and_damage(case, text):
+    data = framed_cases()[case]
+    private = tembris.KeySet.from_private_key_file(vector("g3.priv"))
+    assert error_text(lambda: private.decrypt(data)) == text
+    attacked = error_text(lambda: tembris.attack(vector("g3.pub")).decrypt(data))
+    if case == "damaged":
+        assert attacked == text
+    else:
+        assert attacked == ("data does not decrypt under this public key "
+                            "(damaged, or made with another key?)")
 
 
 def without_hint(text):

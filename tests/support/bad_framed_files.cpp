@@ -14,12 +14,13 @@ namespace tembris::testing {
 
 namespace {
 
-constexpr const char* wrong_key = "file.tbr does not decrypt under this key";
+constexpr const char* wrong_key =
+    "file.tbr does not decrypt under this key (wrong phrase or group count?)";
 constexpr const char* wrong_public_key =
     "file.tbr does not decrypt under this public key (damaged, or made with another key?)";
 
 // A plaintext whose trailer's length and CRC-32 agree, but whose completion is not all
-// zero bytes, encrypted under g2's key set.
+// zero bytes, encrypted under g2's key set: made so, not damaged, it is no file of this key.
 std::string completion_not_zero() {
     const std::string plain = "abc";
     std::string body = plain;
@@ -55,6 +56,7 @@ std::vector<BadFramedFile> bad_framed_files() {
     const std::string not_valid = "file.tbr is damaged: its framed header is not valid";
     const std::string not_whole =
         "file.tbr is damaged: its encrypted body is not a whole number of 6-byte blocks";
+    const std::string damaged = "file.tbr is damaged: its bytes do not match their CRC-32";
     const std::string version_9 =
         "file.tbr is framed in format version 9, which READER cannot read";
     return {
@@ -84,7 +86,11 @@ std::vector<BadFramedFile> bad_framed_files() {
          wrong_public_key},
         {"the last byte changed", flipped(good.size() - 1), "does_not_decrypt", wrong_key,
          wrong_public_key},
-        {"a plaintext byte changed", flipped(20), "does_not_decrypt", wrong_key, wrong_public_key},
+        {"a plaintext byte changed", flipped(20), "damaged_body", damaged, damaged},
+        {"a byte of the middle changed", flipped(good.size() / 2), "damaged_body", damaged,
+         damaged},
+        // Body bytes 96 ... 101: the plaintext's last four, two of the completion.
+        {"the block of the completion changed", flipped(16 + 99), "damaged_body", damaged, damaged},
         {"completion not zero", completion_not_zero(), "does_not_decrypt", wrong_key,
          wrong_public_key},
     };

@@ -11,8 +11,9 @@ struct BadFramedFile {
     std::string what;
     std::string bytes;
     std::string refusal;  // the refusal's code
-    // The reason for a file named "file.tbr", decrypted under g2's key set and attacked with
-    // its public key; READER stands for the program's name of itself.
+    // The reason for a file named "file.tbr", decrypted under g2's key set (made from its
+    // phrase, whose hint a wrong key gets) and attacked with its public key; READER stands
+    // for the program's name of itself.
     std::string reason;
     std::string attack_reason;
 };

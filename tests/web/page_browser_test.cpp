@@ -396,8 +396,7 @@ TEST(page_attack_file, chosen_public_key_is_attacked) {
 }
 
 // The reason as a front end says it, decrypting with the phrase or attacking: READER as
-// it names itself, the phrase's hint after a wrong key and, on the command line, its hint
-// after "not framed".
+// it names itself and, on the command line, its hint after "not framed".
 std::string said(const testing::BadFramedFile& bad, bool attacking, const std::string& reader,
                  bool command_line) {
     std::string text = attacking ? bad.attack_reason : bad.reason;
@@ -405,9 +404,7 @@ std::string said(const testing::BadFramedFile& bad, bool attacking, const std::s
     if (at != std::string::npos) {
         text.replace(at, 6, reader);
     }
-    if (bad.refusal == "does_not_decrypt" && !attacking) {
-        text += " (wrong phrase or group count?)";
-    } else if (bad.refusal == "not_framed" && command_line) {
+    if (bad.refusal == "not_framed" && command_line) {
         text += " (use --raw for the dialogue's ciphertext)";
     }
     return text;

@@ -36,8 +36,8 @@ std::string current_version_file(int groups, const std::string& prefix = "") {
 
 FramedDecryption decrypted(const Crypto& C, const std::vector<uint8_t>& file) {
     const FastDecryptor engine(C);
-    return framed_decryption("f.tbr", file.data(), file.size(), C.unpadded_length / 24,
-                             TableDecryption(engine), FramedRefusal::does_not_decrypt);
+    return framed_decryption("f.tbr", file.data(), file.size(), TableDecryption(engine),
+                             FramedKey::key_set);
 }
 
 TEST(page_files_test, encryption_is_the_models_framed_file) {
@@ -94,15 +94,11 @@ TEST(page_files_test, refusals_name_the_file_and_the_reason) {
     for (const testing::BadFramedFile& bad : testing::bad_framed_files()) {
         SCOPED_TRACE(bad.what);
         const std::vector<uint8_t> file = bytes_of(bad.bytes);
-        const FramedDecryption result =
-            framed_decryption("file.tbr", file.data(), file.size(), 2, TableDecryption(engine),
-                              FramedRefusal::does_not_decrypt);
+        const FramedDecryption result = framed_decryption(
+            "file.tbr", file.data(), file.size(), TableDecryption(engine), FramedKey::key_set);
         EXPECT_FALSE(result.ok());
         EXPECT_EQ(framed_refusal_code(result.verdict.refusal), bad.refusal);
         std::string reason = bad.reason;
-        if (bad.refusal == "does_not_decrypt") {
-            reason += " (wrong phrase or group count?)";
-        }
         const size_t reader = reason.find("READER");
         if (reader != std::string::npos) {
             reason.replace(reader, 6, "this page");

@@ -265,7 +265,7 @@ TEST(page_in_browser, chosen_files_are_the_command_lines) {
                              60))
             << text_of(browser, "decrypt-status");
         // Damage inside the body shows only at the trailer, after buffers of plaintext
-        // were made: nothing is offered.
+        // were made: nothing is offered. The trailer fits, so it is damage.
         std::string damaged = framed;
         damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x10);
         testing::write_file(folder / "damaged.tbr", damaged);
@@ -276,8 +276,7 @@ TEST(page_in_browser, chosen_files_are_the_command_lines) {
                              60))
             << text_of(browser, "decrypt-status");
         EXPECT_EQ(text_of(browser, "decrypt-status"),
-                  "Not decrypted: damaged.tbr does not decrypt under this key (wrong phrase or "
-                  "group count?).");
+                  "Not decrypted: damaged.tbr is damaged: its bytes do not match their CRC-32.");
         EXPECT_TRUE(
             browser.evaluate("document.getElementById('decrypted-download').hidden").boolean);
         EXPECT_TRUE(browser.evaluate("document.getElementById('decrypted-text').hidden").boolean);
