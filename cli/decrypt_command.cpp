@@ -76,7 +76,7 @@ class DecryptCommand : public Command {
             phrase = obtain_phrase(keys_.phrase);
         }
         FramedVerdict header;
-        int groups = C ? C->unpadded_length / bits_per_group : keys_.groups;
+        int groups = C ? groups_of(*C) : keys_.groups;
         if (!arguments_.raw) {
             header = accept_framed_header(input);
             if (C || keys_.has_groups()) {

@@ -85,7 +85,7 @@ Reading decrypt(const KeySet& keys, const std::vector<uint8_t>& file, bool raw, 
             decrypt_raw(*keys.decryptor, input, sink, quiet, buffered(buffer));
         } else {
             const FramedVerdict header = accept_framed_header(input);
-            require_header_groups(input, header, keys.C->unpadded_length / bits_per_group);
+            require_header_groups(input, header, groups_of(*keys.C));
             reading.version = header.version;
             decrypt_framed(*keys.decryptor, input, sink, quiet, header, buffered(buffer));
         }

@@ -42,9 +42,8 @@ EMSCRIPTEN_KEEPALIVE int tembris_decrypt(const char* name, const uint8_t* bytes,
     }
     const Crypto& C = *page_session().keys;
     const FastDecryptor engine(C);
-    const FramedDecryption result =
-        framed_decryption(name, bytes, count, C.unpadded_length / bits_per_group,
-                          TableDecryption(engine), FramedRefusal::does_not_decrypt);
+    const FramedDecryption result = framed_decryption(
+        name, bytes, count, groups_of(C), TableDecryption(engine), FramedRefusal::does_not_decrypt);
     if (!result.ok()) {
         return page_failure(result.error);
     }
@@ -82,7 +81,7 @@ EMSCRIPTEN_KEEPALIVE int tembris_attack_key(const char* name, const uint8_t* byt
         return page_failure(key_name + " " + std::string(attack_structure_refusal));
     }
     session.attack = std::make_unique<FastAttack>(*session.chain);
-    return page_success(std::to_string(session.attacked->unpadded_length / bits_per_group));
+    return page_success(std::to_string(groups_of(*session.attacked)));
 }
 
 // The plaintext of the framed file `name`, from the attacked public key alone.
@@ -92,7 +91,7 @@ EMSCRIPTEN_KEEPALIVE int tembris_attack_file(const char* name, const uint8_t* by
         return page_failure("no public key to attack yet");
     }
     const FramedDecryption result =
-        framed_decryption(name, bytes, count, session.attacked->unpadded_length / bits_per_group,
+        framed_decryption(name, bytes, count, groups_of(*session.attacked),
                           TableAttack(*session.attack), FramedRefusal::not_made_with_public_key);
     if (!result.ok()) {
         return page_failure(result.error);

@@ -82,8 +82,8 @@ EMSCRIPTEN_KEEPALIVE int tembris_decrypt_stream(const char* name, double size) {
     ChosenFile source(static_cast<uint64_t>(size));
     WorkerOutput sink;
     const FramedDecryption result =
-        framed_decryption(name, source, sink, C.unpadded_length / bits_per_group,
-                          TableDecryption(engine), FramedRefusal::does_not_decrypt, told);
+        framed_decryption(name, source, sink, groups_of(C), TableDecryption(engine),
+                          FramedRefusal::does_not_decrypt, told);
     return result.ok() ? page_success("") : page_failure(result.error);
 }
 
@@ -96,8 +96,8 @@ EMSCRIPTEN_KEEPALIVE int tembris_attack_stream(const char* name, double size) {
     ChosenFile source(static_cast<uint64_t>(size));
     WorkerOutput sink;
     const FramedDecryption result = framed_decryption(
-        name, source, sink, session.attacked->unpadded_length / bits_per_group,
-        TableAttack(*session.attack), FramedRefusal::not_made_with_public_key, told);
+        name, source, sink, groups_of(*session.attacked), TableAttack(*session.attack),
+        FramedRefusal::not_made_with_public_key, told);
     return result.ok() ? page_success("") : page_failure(result.error);
 }
 

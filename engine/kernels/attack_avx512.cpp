@@ -16,7 +16,7 @@ namespace {
 
 // A step a pair: its two coordinates read, and they are x and y themselves.
 constexpr int reads = 2;
-constexpr int steps_of(int groups) { return attack_layout::block_bits(groups) / 2; }
+constexpr int steps_of(int groups) { return block_length_of(groups) / 2; }
 
 }  // namespace
 

@@ -32,7 +32,7 @@ namespace layout = gfni_encryption_layout;
 // The layout as constants of each group count, evaluated while compiling.
 template <int G>
 struct Shape {
-    static constexpr int B = layout::block_bytes(G);
+    static constexpr int B = block_bytes_of(G);
     static constexpr int accumulators = layout::accumulators(G);
     static constexpr int streams = layout::streams(G);
     static constexpr int registers = layout::block_registers(G);

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cipher/group_count.h"
+
 namespace tembris {
 
 // [plaintext byte][value][block chunk], chunks_for_bits(24 * groups) chunks per entry,
@@ -20,7 +22,7 @@ struct EncryptionTableView {
 // The AVX2 kernel takes these only as constants of its own (variable templates), so no
 // copy of them is ever compiled there as code that the linker could pick for others.
 namespace split_layout {
-inline constexpr int block_bytes = 15;
+inline constexpr int block_bytes = block_bytes_of(most_groups);
 inline constexpr int byte_chunks = 6;
 inline constexpr int chunk_count = byte_chunks + (8 * (block_bytes - byte_chunks)) / 6;
 constexpr int chunk_bits(int c) { return c < byte_chunks ? 8 : 6; }

@@ -23,6 +23,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cipher/group_count.h"
 #include "engine/kernels/kernel_target.h"
 #include "engine/kernels/sliced_peeling_layout.h"
 
@@ -34,8 +35,8 @@ namespace sliced = sliced_peeling_layout;
 
 template <int G>
 struct Sliced {
-    static constexpr int B = sliced::block_bytes(G);
-    static constexpr int L = sliced::block_bits(G);
+    static constexpr int B = block_bytes_of(G);
+    static constexpr int L = block_length_of(G);
     static constexpr int chunks = sliced::chunks(G);
     static constexpr int registers = sliced::block_registers(G);
     static constexpr size_t stream_registers = sliced::start_stream_registers(G);
