@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "bitmatrix/bitmatrix.h"
+#include "engine/kernels/kernel_target.h"
 
 namespace tembris::chunks {
 
@@ -65,9 +66,11 @@ inline void for_group_count(int groups, Body&& body) {
         case 4:
             body.template operator()<4>();
             break;
-        default:
+        case 5:
             body.template operator()<5>();
             break;
+        default:
+            TEMBRIS_NO_OTHER_GROUP_COUNT();
     }
 }
 

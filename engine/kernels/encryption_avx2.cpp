@@ -15,6 +15,7 @@
 #include <cstring>
 #include <utility>
 
+#include "cipher/group_count.h"
 #include "engine/kernels/fast_encryption_kernels.h"
 
 namespace tembris {
@@ -94,6 +95,9 @@ TEMBRIS_ALWAYS_INLINE __m128i encrypt_block(const char* table, const uint8_t* bl
 
 void encrypt_blocks_avx2(const EncryptionTableView& t, const uint8_t* in, uint8_t* out,
                          size_t blocks) {
+    if (t.groups != most_groups) {
+        TEMBRIS_NO_OTHER_GROUP_COUNT();
+    }
     if (blocks == 0) {
         return;
     }

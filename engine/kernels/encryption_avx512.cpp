@@ -9,8 +9,11 @@
 #if TEMBRIS_X86_64
 
 // GCC 12 takes the deliberately undefined first value inside its own AVX-512 intrinsics
-// (_mm512_undefined_epi32) for a variable used before it is set.
+// (_mm512_undefined_epi32) for a variable used before it is set; the warnings point into
+// <immintrin.h>, which is therefore included inside the scope. Silenced for this
+// kernel's code alone, up to the end of the file.
 #if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
@@ -193,12 +196,18 @@ void encrypt_blocks_avx512(const EncryptionTableView& t, const uint8_t* in, uint
         case 4:
             encrypt_run<4>(t.table, in, out, blocks);
             break;
-        default:
+        case 5:
             encrypt_run<5>(t.table, in, out, blocks);
             break;
+        default:
+            TEMBRIS_NO_OTHER_GROUP_COUNT();
     }
 }
 
 }  // namespace tembris
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 #endif

@@ -147,9 +147,11 @@ void peel_wide_blocks(const View& t, const uint8_t* in, uint8_t* out, size_t blo
         case 4:
             peel_run<4>(t, in, out, blocks);
             break;
-        default:
+        case 5:
             peel_run<5>(t, in, out, blocks);
             break;
+        default:
+            TEMBRIS_NO_OTHER_GROUP_COUNT();
     }
 }
 

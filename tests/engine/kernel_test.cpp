@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -17,6 +18,10 @@
 #include "engine/fast_decryption.h"
 #include "engine/fast_encryption.h"
 #include "engine/kernel_choice.h"
+#include "engine/kernels/fast_attack_kernels.h"
+#include "engine/kernels/fast_decryption_kernels.h"
+#include "engine/kernels/fast_encryption_kernels.h"
+#include "engine/kernels/kernel_target.h"
 #include "keystore/key_file_bytes.h"
 #include "keystore/key_files.h"
 #include "known_answers.h"
@@ -239,6 +244,70 @@ TEST_P(kernel_test, keys_from_key_files_give_the_known_answers) {
         const FastEncryptor e(*known, GetParam());
         EXPECT_TRUE(through_kernel(e, long_decrypted) == long_cipher);
         EXPECT_TRUE(through_kernel(e, noise) == block_by_block(*known, noise, true));
+    }
+}
+
+// A kernel's entries as the engines call them, on a view of `groups` groups with no tables.
+enum class Entry { encryption, decryption, attack };
+
+void call_kernel(Kernel kernel, Entry entry, int groups) {
+    uint8_t block[16] = {};
+    const size_t blocks = 1;
+    if (entry == Entry::encryption) {
+        const EncryptionTableView t{groups, nullptr};
+        switch (FastEncryptor::runs_with(kernel, 5)) {
+#if TEMBRIS_X86_64
+            case Kernel::avx512:
+                return encrypt_blocks_avx512(t, block, block, blocks);
+            case Kernel::avx2:
+                return encrypt_blocks_avx2(t, block, block, blocks);
+            case Kernel::sse2:
+                return encrypt_blocks_sse2(t, block, block, blocks);
+#endif
+            default:
+                return encrypt_blocks_portable(t, block, block, blocks);
+        }
+    }
+    if (entry == Entry::decryption) {
+        const DecryptionTableView t{groups, nullptr, nullptr};
+        switch (kernel) {
+#if TEMBRIS_X86_64
+            case Kernel::avx512:
+                return decrypt_blocks_avx512(t, nullptr, block, block, blocks);
+            case Kernel::avx2:
+                return decrypt_blocks_avx2(t, block, block, blocks);
+            case Kernel::sse2:
+                return decrypt_blocks_sse2(t, block, block, blocks);
+#endif
+            default:
+                return decrypt_blocks_portable(t, block, block, blocks);
+        }
+    }
+    const AttackTableView t{groups, nullptr, nullptr};
+    switch (kernel) {
+#if TEMBRIS_X86_64
+        case Kernel::avx512:
+            return attack_blocks_avx512(t, nullptr, block, block, blocks);
+        case Kernel::avx2:
+            return attack_blocks_avx2(t, block, block, blocks);
+        case Kernel::sse2:
+            return attack_blocks_sse2(t, block, block, blocks);
+#endif
+        default:
+            return attack_blocks_portable(t, block, block, blocks);
+    }
+}
+
+// A view of a count outside 1 ... 5 ends the process with abort() before any table is read
+// (no table here: running another count's code over it would fault on the null tables).
+TEST_P(kernel_test, a_view_of_another_group_count_ends_the_process) {
+    for (const int groups : {0, 6, -1, 120}) {
+        for (const Entry entry : {Entry::encryption, Entry::decryption, Entry::attack}) {
+            SCOPED_TRACE("groups " + std::to_string(groups) + ", entry " +
+                         std::to_string(static_cast<int>(entry)));
+            EXPECT_EXIT(call_kernel(GetParam(), entry, groups), ::testing::KilledBySignal(SIGABRT),
+                        "");
+        }
     }
 }
 
