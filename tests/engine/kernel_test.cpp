@@ -320,7 +320,6 @@ TEST(kernel_list_test, portable_first_then_the_machine_s_own) {
     const std::vector<Kernel> kernels = available_kernels();
     ASSERT_FALSE(kernels.empty());
     EXPECT_EQ(kernels.front(), Kernel::portable);
-    EXPECT_EQ(widest_kernel(), kernels.back());
     EXPECT_TRUE(std::is_sorted(kernels.begin(), kernels.end()));
     auto has = [&](Kernel k) {
         return std::find(kernels.begin(), kernels.end(), k) != kernels.end();
@@ -372,7 +371,7 @@ TEST(kernel_list_test, the_chosen_kernel_is_one_the_machine_runs) {
     EXPECT_NE(std::find(kernels.begin(), kernels.end(), chosen_kernel()), kernels.end());
     const char* value = std::getenv("TEMBRIS_KERNEL");
     if (value == nullptr || *value == '\0') {
-        EXPECT_EQ(chosen_kernel(), widest_kernel());
+        EXPECT_EQ(chosen_kernel(), kernels.back());
     } else {
         EXPECT_STREQ(kernel_name(chosen_kernel()), value);
     }
