@@ -1,4 +1,6 @@
-// 64-bit chunks over the 16-bit word layout, shared by the table-driven block engines.
+// 64-bit chunks over the 16-bit word layout, shared by the table-driven block engines and
+// the portable and SSE2 kernels: inline code that no AVX2 or AVX-512 source includes
+// (README.md).
 #pragma once
 
 #include <bit>

@@ -2,8 +2,8 @@
 // only where the processor reports them all: eight blocks at a time, each plaintext byte
 // and each byte of pair products spread to every lane by one byte select (VPERMI2B), its
 // 8 x 8 bit matrices applied by GF2P8AFFINEQB and summed by VPTERNLOG (the table:
-// gfni_encryption_layout.h). It uses no inline code shared with other sources, so nothing
-// compiled for AVX-512 can be picked for them by the linker.
+// gfni_encryption_layout.h).
+// What keeps this code safe to link: engine/kernels/README.md.
 #include "engine/kernels/kernel_target.h"
 
 #if TEMBRIS_X86_64

@@ -19,8 +19,7 @@ struct EncryptionTableView {
 // of 8 bits (four pairs, 256 entries), then twelve chunks of 6 bits (three pairs, 64
 // entries), one table after another in bit order, two chunks (16 bytes) an entry. Entry v
 // of a chunk is the XOR of the rows of K that its pairs select, as for a byte table.
-// The AVX2 kernel takes these only as constants of its own (variable templates), so no
-// copy of them is ever compiled there as code that the linker could pick for others.
+// The AVX2 kernel takes these only as constants of its own (variable templates; README.md).
 namespace split_layout {
 inline constexpr int block_bytes = block_bytes_of(most_groups);
 inline constexpr int byte_chunks = 6;

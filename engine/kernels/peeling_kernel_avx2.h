@@ -4,8 +4,7 @@
 // with the same code over tables of their own layouts: a source that includes this file
 // first names, in tembris's unnamed namespace, its table layout (`namespace layout`) and its
 // table view (`View`), then defines its entry over peel_run<G>. Everything here has internal
-// linkage, so nothing compiled for one kernel's instructions is picked by the linker for
-// another source.
+// linkage (README.md).
 #pragma once
 
 #include <immintrin.h>
@@ -136,9 +135,9 @@ void peel_run(const View& t, const uint8_t* in, uint8_t* out, size_t blocks) {
     }
 }
 
-// The entry of the kernel at 3 to 5 groups (block_chunks.h would bring shared inline code,
-// so the count is switched here). With fewer groups one state chunk and one block chunk
-// already share one 128-bit register, and the SSE2 kernel serves.
+// The entry of the kernel at 3 to 5 groups (block_chunks.h is inline code of the portable and
+// SSE2 sources, so the count is switched here). With fewer groups one state chunk and one block
+// chunk already share one 128-bit register, and the SSE2 kernel serves.
 void peel_wide_blocks(const View& t, const uint8_t* in, uint8_t* out, size_t blocks) {
     switch (t.groups) {
         case 3:

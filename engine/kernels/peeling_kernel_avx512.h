@@ -7,8 +7,7 @@
 // block bits are transposed back. Decryption and the attack peel with the same code: a
 // source that includes this file first names, in tembris's unnamed namespace, `reads`
 // (the state bits each step reads: 3 or 2) and `steps_of(G)`, then defines its entry over
-// peel_sliced_blocks. The layouts' functions are used only while compiling. Everything here has
-// internal linkage, so nothing compiled for AVX-512 can be picked by the linker for another source.
+// peel_sliced_blocks. Everything here has internal linkage (README.md).
 #pragma once
 
 // GCC 12 takes the deliberately undefined first value inside its own AVX-512 intrinsics
@@ -259,8 +258,7 @@ TEMBRIS_ALWAYS_INLINE void run_program(const uint64_t* table, __m512i* state, __
 }
 
 // The register that the 64 x 64 byte transpose leaves group g of eight blocks in: the
-// layout's state_register, written out here so that no copy of a shared inline function is
-// compiled for AVX-512.
+// layout's state_register, written out here rather than shared (README.md).
 TEMBRIS_ALWAYS_INLINE size_t register_of_group(size_t g) { return 8 * (g % 8) + g / 8; }
 static_assert(sliced::state_register(0) == 0 && sliced::state_register(1) == 8 &&
               sliced::state_register(8) == 1 && sliced::state_register(63) == 63 &&

@@ -3,8 +3,7 @@
 // with the same code over tables of their own layouts: a source that includes this file
 // first names, in tembris's unnamed namespace, its table layout (`namespace layout`) and its
 // table view (`View`), then defines its entry over peel_run<G>. Everything here has internal
-// linkage, so nothing compiled for one kernel's instructions is picked by the linker for
-// another source.
+// linkage (README.md).
 #pragma once
 
 #include <emmintrin.h>
