@@ -15,6 +15,8 @@
 
 #include "cipher/crypto.h"
 #include "cipher_fixtures.h"
+#include "cryptanalysis/fast_attack.h"
+#include "cryptanalysis/peeling_chain.h"
 #include "engine/fast_decryption.h"
 #include "engine/fast_encryption.h"
 #include "engine/kernel_choice.h"
@@ -128,23 +130,6 @@ TEST_P(kernel_test, matches_the_block_operations_at_every_block_length) {
     }
 }
 
-TEST_P(kernel_test, works_in_place) {
-    std::mt19937 gen(7);
-    for (int groups = 1; groups <= 5; ++groups) {
-        SCOPED_TRACE("groups " + std::to_string(groups));
-        const auto keys = random_key_set(gen, groups);
-        Crypto& C = *keys;
-        const FastEncryptor e(C, GetParam());
-        const FastDecryptor d(C, GetParam());
-        const std::string plain = random_blocks(gen, 37 * 3 * groups);
-        std::vector<uint8_t> buffer(plain.begin(), plain.end());
-        e.encrypt_blocks(buffer.data(), buffer.data(), 37);
-        EXPECT_EQ(std::string(buffer.begin(), buffer.end()), block_by_block(C, plain, true));
-        d.decrypt_blocks(buffer.data(), buffer.data(), 37);
-        EXPECT_EQ(std::string(buffer.begin(), buffer.end()), plain);
-    }
-}
-
 // A jumble word in the row's padding (pairs 60 ... 63 of a 120-bit block) names resultant
 // bits that decrypt() finds clear: the tables must leave that pair clear as well.
 TEST_P(kernel_test, a_jumble_word_past_the_pairs_leaves_its_pair_clear) {
@@ -179,34 +164,65 @@ TEST_P(kernel_test, reports_the_kernel_it_runs) {
     EXPECT_EQ(FastEncryptor(wide, GetParam()).kernel(), expected);
 }
 
-// The kernels store whole registers where they can; none may write a byte past the run
-// or read one past its input. Exact-size buffers (the sanitizers see any stray access)
-// and guard bytes after the output, at every block length and runs around one block.
-TEST_P(kernel_test, touches_nothing_past_the_run) {
+// The kernels store whole registers where they can and the AVX-512 ones take runs of 512
+// blocks at once: none may write a byte outside the run or read one past its input, in
+// place or not. Separate input and output: an input of exactly the run's size (the
+// sanitizers see any stray read) and guard bytes on both sides of the output. In place: a
+// buffer of exactly the run's size. Runs around one block, the kernels' blocks in flight
+// and the 512 blocks of a sliced run, for encryption, decryption and the attack.
+TEST_P(kernel_test, runs_in_place_and_beside_guard_bytes_touch_nothing_outside) {
+    enum class Job { encryption, decryption, attack };
+    constexpr size_t guard = 64;
+    constexpr uint8_t guard_byte = 0xA5;
     std::mt19937 gen(29);
     for (int groups = 1; groups <= 5; ++groups) {
-        SCOPED_TRACE("groups " + std::to_string(groups));
         const auto keys = random_key_set(gen, groups);
         Crypto& C = *keys;
         const FastEncryptor e(C, GetParam());
+        const FastDecryptor d(C, GetParam());
+        const std::optional<PeelingChain> chain = PeelingChain::find(*C.public_key_K);
+        ASSERT_TRUE(chain && FastAttack::supports(*chain));
+        const FastAttack a(*chain, GetParam());
         const auto bytes = static_cast<size_t>(e.block_bytes());
-        for (const size_t blocks : {size_t{1}, size_t{2}, size_t{3}, size_t{17}}) {
-            SCOPED_TRACE("blocks " + std::to_string(blocks));
+        for (const size_t blocks : {1, 2, 3, 17, 37, 511, 512, 513, 1100}) {
             const std::string plain = random_blocks(gen, blocks * bytes);
-            const std::string expected = block_by_block(C, plain, true);
-            const auto input = std::make_unique<uint8_t[]>(blocks * bytes);
-            std::copy(plain.begin(), plain.end(), input.get());
-            std::vector<uint8_t> out(blocks * bytes + 16, 0xA5);
-            e.encrypt_blocks(input.get(), out.data(), blocks);
-            EXPECT_EQ(
-                std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(blocks * bytes)),
-                expected);
-            EXPECT_EQ(std::vector<uint8_t>(
-                          out.begin() + static_cast<std::ptrdiff_t>(blocks * bytes), out.end()),
-                      std::vector<uint8_t>(16, 0xA5));
-            // In place in a buffer of exactly the run's size.
-            e.encrypt_blocks(input.get(), input.get(), blocks);
-            EXPECT_EQ(std::string(input.get(), input.get() + blocks * bytes), expected);
+            const std::string cipher = block_by_block(C, plain, true);
+            for (const Job job : {Job::encryption, Job::decryption, Job::attack}) {
+                for (const bool in_place : {true, false}) {
+                    SCOPED_TRACE(std::to_string(groups) + " groups, " + std::to_string(blocks) +
+                                 " blocks, " +
+                                 (job == Job::encryption   ? "encryption"
+                                  : job == Job::decryption ? "decryption"
+                                                           : "attack") +
+                                 (in_place ? ", in place" : ", guard bytes"));
+                    const std::string& given = job == Job::encryption ? plain : cipher;
+                    const std::string& expected = job == Job::encryption ? cipher : plain;
+                    const size_t size = blocks * bytes;
+                    const auto input = std::make_unique<uint8_t[]>(size);
+                    std::copy(given.begin(), given.end(), input.get());
+                    std::vector<uint8_t> output(guard + size + guard, guard_byte);
+                    uint8_t* out = in_place ? input.get() : output.data() + guard;
+                    switch (job) {
+                        case Job::encryption:
+                            e.encrypt_blocks(input.get(), out, blocks);
+                            break;
+                        case Job::decryption:
+                            d.decrypt_blocks(input.get(), out, blocks);
+                            break;
+                        case Job::attack:
+                            a.attack_blocks(input.get(), out, blocks);
+                            break;
+                    }
+                    EXPECT_TRUE(std::string(out, out + size) == expected);
+                    if (!in_place) {
+                        EXPECT_EQ(std::string(input.get(), input.get() + size), given);
+                        const std::vector<uint8_t> guards(guard, guard_byte);
+                        EXPECT_EQ(std::vector<uint8_t>(output.begin(), output.begin() + guard),
+                                  guards);
+                        EXPECT_EQ(std::vector<uint8_t>(output.end() - guard, output.end()), guards);
+                    }
+                }
+            }
         }
     }
 }
