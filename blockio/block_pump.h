@@ -50,8 +50,8 @@ struct PumpedBuffer {
     // Bytes of the input the buffer carries: `count`, but for the closing buffer (below) the
     // input's last part block alone, without what close() added to it.
     size_t taken = 0;
-    bool closing = false;        // the last buffer: the tail that close() left
-    uint32_t marks[2] = {0, 0};  // the hook's own, from the buffer's transform to its write
+    bool closing = false;  // the last buffer: the tail that close() left
+    uint32_t mark = 0;     // the hook's own, from the buffer's transform to its write
 };
 
 // What a front end adds to the pump: sums, progress, what is held back, how the input ends.
@@ -67,7 +67,7 @@ class PumpHook {
     virtual ~PumpHook() = default;
     // Right before and right after the block operation, on the thread that transforms the
     // buffer: with several jobs these run at once for different buffers, so they touch only
-    // the buffer they are given (its marks, for what write needs). Every buffer of whole
+    // the buffer they are given (its mark, for what write needs). Every buffer of whole
     // blocks read from the input passes through both; the closing buffer through neither.
     virtual void before(PumpedBuffer& buffer) { (void)buffer; }
     virtual void after(PumpedBuffer& buffer) { (void)buffer; }

@@ -80,7 +80,7 @@ class FramedDecryptionHook : public PumpHook {
           keep_(framed_trailer_bytes + block_bytes_ - 1) {}
 
     void after(PumpedBuffer& buffer) override {
-        buffer.marks[0] =
+        buffer.mark =
             buffer.count > keep_ ? decoding_.crc.update(0, buffer.output, buffer.count - keep_) : 0;
     }
 
@@ -88,7 +88,7 @@ class FramedDecryptionHook : public PumpHook {
         body_ += buffer.count;
         if (buffer.index == 0) {
             first_.assign(buffer.output, buffer.output + buffer.count);
-            first_crc_ = buffer.marks[0];
+            first_crc_ = buffer.mark;
         } else {
             if (!first_.empty()) {
                 // A second buffer: the first goes out after all, but for its last bytes.
@@ -96,7 +96,7 @@ class FramedDecryptionHook : public PumpHook {
                 first.swap(first_);
                 pass_on(first.data(), first.size(), first_crc_, sink);
             }
-            pass_on(buffer.output, buffer.count, buffer.marks[0], sink);
+            pass_on(buffer.output, buffer.count, buffer.mark, sink);
         }
         if (decoding_.progress) {
             decoding_.progress(body_);

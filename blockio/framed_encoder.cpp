@@ -16,13 +16,13 @@ class FramedEncryptionHook : public PumpHook {
     explicit FramedEncryptionHook(const FramedEncoding& encoding) : encoding_(encoding) {}
 
     void before(PumpedBuffer& buffer) override {
-        buffer.marks[0] = encoding_.crc.update(0, buffer.input, buffer.count);
+        buffer.mark = encoding_.crc.update(0, buffer.input, buffer.count);
     }
 
     void write(const PumpedBuffer& buffer, ByteSink& sink) override {
         // The closing buffer's bytes were summed in close(), into the trailer it carries.
         if (!buffer.closing) {
-            crc_ = encoding_.crc.combine(crc_, buffer.marks[0], buffer.count);
+            crc_ = encoding_.crc.combine(crc_, buffer.mark, buffer.count);
         }
         PumpHook::write(buffer, sink);
         if (encoding_.progress) {

@@ -1,7 +1,12 @@
-// How texts name group counts, from the group rule's own constants.
+// A key set's group count, and how texts name group counts, from the group rule's own
+// constants.
 #include "cipher/group_count.h"
 
+#include "cipher/crypto.h"
+
 namespace tembris {
+
+int groups_of(const Crypto& C) { return groups_of_block_length(C.unpadded_length); }
 
 std::string group_count_range() {
     return std::to_string(fewest_groups) + " to " + std::to_string(most_groups);

@@ -77,7 +77,7 @@ class DecryptCommand : public Command {
         }
         // A private key is no phrase: a wrong one is named as what it is.
         FramedInput framed(input, by_key_file ? FramedKey::private_key : FramedKey::key_set);
-        int groups = C ? C->unpadded_length / bits_per_group : keys_.groups;
+        int groups = C ? groups_of(*C) : keys_.groups;
         if (!arguments_.raw) {
             const FramedVerdict& header = framed.accept_header();
             if (C || keys_.has_groups()) {

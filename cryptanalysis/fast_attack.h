@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cipher/group_count.h"
 #include "cryptanalysis/fast_attack_tables.h"
 #include "cryptanalysis/peeling_chain.h"
 #include "engine/kernel_choice.h"
@@ -27,7 +28,7 @@ class FastAttack {
     // The same for a chosen kernel, one of available_kernels().
     FastAttack(const PeelingChain& chain, Kernel kernel);
 
-    int block_bytes() const { return 3 * tables_.groups; }
+    int block_bytes() const { return block_bytes_of(tables_.groups); }
     Kernel kernel() const { return kernel_; }
 
     // Recovers `blocks` consecutive blocks of block_bytes() bytes from `in` into `out`,

@@ -1,4 +1,4 @@
-// A zeroed array of 64-bit table words that starts on a cache line.
+// A zeroed array of 64-bit table words that starts on a 64-byte boundary.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +10,11 @@
 
 namespace tembris {
 
-// The kernels load 16- and 32-byte table entries whole; on a line boundary none of them
-// straddles two cache lines.
+// The kernels read their tables with aligned loads: the SSE2 and AVX2 kernels' 16- and
+// 32-byte entries, the AVX-512 kernels' 64-byte registers (_mm512_load_si512). An aligned
+// load of an address off its boundary faults, so the 64-byte start is what the kernels owe
+// their correctness to, not a matter of speed (that no entry straddles two cache lines
+// comes with it).
 class AlignedTable {
   public:
     AlignedTable() = default;

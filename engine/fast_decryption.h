@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "cipher/crypto.h"
+#include "cipher/group_count.h"
 #include "engine/fast_decryption_tables.h"
 #include "engine/kernel_choice.h"
 
@@ -29,7 +30,7 @@ class FastDecryptor {
     // available_kernels().
     FastDecryptor(const Crypto& C, Kernel kernel);
 
-    int block_bytes() const { return 3 * tables_.groups; }
+    int block_bytes() const { return block_bytes_of(tables_.groups); }
     Kernel kernel() const { return kernel_; }
 
     // Decrypts `blocks` consecutive blocks of block_bytes() bytes from `in` into `out`,

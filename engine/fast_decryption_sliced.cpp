@@ -41,7 +41,7 @@ int16_t offset_of(int x, int y) {
 
 AlignedTable build_sliced_decryption_table(const Crypto& C) {
     SlicedPeeling p;
-    p.groups = C.unpadded_length / bits_per_group;
+    p.groups = groups_of(C);
     const int L = block_length_of(p.groups);
     const int a = layout::triples(p.groups);
     const int pairs = L / 2;

@@ -37,7 +37,7 @@ WordRows rows_in_state(const BitMatrix& M, int rows, int groups) {
 // Ciphertext byte k, value v: the XOR of rows 8k + t of key_M_inverse, t a set bit of v.
 void fill_byte_tables(DecryptionTables& t, const WordRows& inverse_rows) {
     const int S = inverse_rows.width;
-    const int bytes = layout::block_bytes(t.groups);
+    const int bytes = block_bytes_of(t.groups);
     t.bytes = AlignedTable(static_cast<size_t>(bytes) * 256 * S);
     for (int k = 0; k < bytes; ++k) {
         uint64_t* base = t.bytes.data() + static_cast<size_t>(k) * 256 * S;
@@ -184,7 +184,7 @@ void fill_step_tables(DecryptionTables& t, const std::vector<Contribution>& trip
 
 DecryptionTables build_decryption_tables(const Crypto& C) {
     DecryptionTables t;
-    t.groups = C.unpadded_length / bits_per_group;
+    t.groups = groups_of(C);
     const int L = block_length_of(t.groups);
     fill_byte_tables(t, rows_in_state(*C.key_M_inverse, L, t.groups));
     const WordRows resultant = resultant_shares(C, t.groups);

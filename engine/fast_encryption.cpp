@@ -98,7 +98,7 @@ bool FastEncryptor::supports(const Crypto& C) { return has_whole_groups(C); }
 FastEncryptor::FastEncryptor(const Crypto& C) : FastEncryptor(C, chosen_kernel()) {}
 
 FastEncryptor::FastEncryptor(const Crypto& C, Kernel widest)
-    : groups_(C.unpadded_length / bits_per_group), kernel_(runs_with(widest, groups_)) {
+    : groups_(groups_of(C)), kernel_(runs_with(widest, groups_)) {
     const BitMatrix& K = *C.public_key_K;
     const int width = chunks::chunks_for_bits(block_length_of(groups_));
     if (kernel_ == Kernel::avx512) {

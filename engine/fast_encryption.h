@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "cipher/crypto.h"
+#include "cipher/group_count.h"
 #include "engine/aligned_table.h"
 #include "engine/kernel_choice.h"
 
@@ -33,7 +34,7 @@ class FastEncryptor {
     // The AVX-512 kernel serves every block length.
     static Kernel runs_with(Kernel widest, int groups);
 
-    int block_bytes() const { return 3 * groups_; }
+    int block_bytes() const { return block_bytes_of(groups_); }
     Kernel kernel() const { return kernel_; }  // the kernel that runs
 
     // Encrypts `blocks` consecutive blocks of block_bytes() bytes from `in` into `out`,

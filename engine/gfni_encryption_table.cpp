@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "cipher/group_count.h"
 #include "cipher/pair_mapping.h"
 #include "engine/kernels/block_chunks.h"
 #include "engine/kernels/gfni_encryption_layout.h"
@@ -35,7 +36,7 @@ Row sum(std::initializer_list<const Row*> rows) {
 }  // namespace
 
 AlignedTable build_gfni_encryption_table(const BitMatrix& K, int groups) {
-    const int B = layout::block_bytes(groups);
+    const int B = block_bytes_of(groups);
     const int pairs = 4 * B;
     AlignedTable table(layout::table_words(groups));
     uint64_t* words = table.data();

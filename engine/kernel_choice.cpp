@@ -74,8 +74,6 @@ std::vector<Kernel> available_kernels() {
     return kernels;
 }
 
-Kernel widest_kernel() { return available_kernels().back(); }
-
 const char* kernel_name(Kernel kernel) {
     switch (kernel) {
         case Kernel::sse2:

@@ -18,11 +18,9 @@ enum class Kernel { portable, sse2, avx2, avx512 };
 // The kernels this machine runs, portable first and the fastest last.
 std::vector<Kernel> available_kernels();
 
-// The last of available_kernels(): the widest registers this machine offers.
-Kernel widest_kernel();
-
 // The kernel the engines run when none is asked for: the one TEMBRIS_KERNEL names when it
-// names one this machine runs, widest_kernel() otherwise. Read once, on the first call. A
+// names one this machine runs, the last of available_kernels() (the widest registers this
+// machine offers) otherwise. Read once, on the first call. A
 // job may still run a narrower kernel where the wide one does not pay (encryption's AVX2
 // kernel, below 120 bits).
 Kernel chosen_kernel();

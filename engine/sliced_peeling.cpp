@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "cipher/group_count.h"
 #include "engine/kernels/gfni_matrix.h"
 #include "engine/kernels/sliced_peeling_layout.h"
 
@@ -36,7 +37,7 @@ constexpr uint32_t ones_offset = 0;
 
 AlignedTable build_sliced_peeling_table(const SlicedPeeling& peeling) {
     const int G = peeling.groups;
-    const int B = layout::block_bytes(G);
+    const int B = block_bytes_of(G);
     const int chunks = layout::chunks(G);
 
     // Per step and bit it reads: what earlier steps left in that bit, as slots.

@@ -216,8 +216,9 @@ void key_file_input(const uint8_t* data, size_t size) {
         std::optional<MemoryFile> blocks;
         auto first_blocks = [&]() -> MemoryFile& {
             if (!blocks) {
-                blocks.emplace(data,
-                               std::min(size, blocks_crypted * static_cast<size_t>(3 * groups)));
+                blocks.emplace(
+                    data,
+                    std::min(size, blocks_crypted * static_cast<size_t>(block_bytes_of(groups))));
             }
             return *blocks;
         };

@@ -182,9 +182,9 @@ std::string attack_page(const BitMatrix& public_key_K, const PeelingChain& chain
     C.set_plain_text(given);
     C.encrypt();
 
-    const std::string groups = std::to_string(L / bits_per_group);
+    const std::string groups = std::to_string(groups_of_block_length(L));
     std::string out;
-    out += page_head("TEMBRIS attack on a public key, " + groups_text(L / bits_per_group));
+    out += page_head("TEMBRIS attack on a public key, " + groups_text(groups_of_block_length(L)));
     out += "<body>\n<h1>TEMBRIS: a public key attacked</h1>\n";
     out += "<p>Group count <strong data-groups=\"" + groups + "\">" + groups +
            "</strong>, block length <strong data-block-length=\"" + std::to_string(L) + "\">" +

@@ -243,7 +243,7 @@ std::string worked_block_section(const Crypto& C, const WorkedBlock& worked) {
 
 std::string report_page(const Crypto& C, const WorkedBlock& worked) {
     const int16_t L = C.unpadded_length;
-    const int count = L / bits_per_group;
+    const int count = groups_of_block_length(L);
     const std::string groups = std::to_string(count);
     std::string out;
     out += page_head("TEMBRIS key set, " + groups_text(count));

@@ -159,7 +159,7 @@ std::optional<std::vector<uint8_t>> worked_block_of(int16_t block_length, std::s
 std::string block_hex_needs(int16_t block_length) {
     const int bytes = block_length / 8;
     return "exactly " + std::to_string(bytes) + " bytes in hex (" + std::to_string(2 * bytes) +
-           " hex digits) for " + groups_text(block_length / bits_per_group);
+           " hex digits) for " + groups_text(groups_of_block_length(block_length));
 }
 
 std::string block_hex(const std::vector<uint8_t>& bytes) {

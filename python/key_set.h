@@ -36,7 +36,6 @@ class KeySet {
     int block_bytes() const { return C_->unpadded_length / 8; }
     bool can_decrypt() const { return origin_ != Origin::public_key_file; }
     Origin origin() const { return origin_; }
-    Crypto& crypto() { return *C_; }
 
     // The key matrices it holds, in the order key generation builds them.
     const std::vector<std::string>& names() const { return names_; }

@@ -83,7 +83,7 @@ EMSCRIPTEN_KEEPALIVE int tembris_attack_key(const char* name, const uint8_t* byt
     }
     session.chain = std::move(structure.chain);
     session.attack = std::make_unique<FastAttack>(*session.chain);
-    return page_success(std::to_string(session.attacked->unpadded_length / bits_per_group));
+    return page_success(std::to_string(groups_of(*session.attacked)));
 }
 
 // The plaintext of the framed file `name`, from the attacked public key alone.

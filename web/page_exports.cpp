@@ -97,7 +97,7 @@ EMSCRIPTEN_KEEPALIVE int tembris_make_keys(int groups, const char* phrase) {
 }
 
 EMSCRIPTEN_KEEPALIVE int tembris_groups() {
-    return have_keys() ? page_session().keys->unpadded_length / bits_per_group : 0;
+    return have_keys() ? groups_of(*page_session().keys) : 0;
 }
 
 // Every key matrix as the report draws it.

@@ -1,8 +1,8 @@
 // The AVX-512 attack kernel, compiled for AVX-512 F, BW, VL, VBMI and GFNI and run only
 // where the processor reports them all: whole runs of 512 blocks bit-sliced
 // (engine/kernels/peeling_kernel_avx512.h, over the table of fast_attack_sliced.h), the rest of a
-// buffer through the AVX2 kernel. Its body has internal linkage: nothing compiled for
-// AVX-512 can be picked by the linker for another source.
+// buffer through the AVX2 kernel.
+// What keeps this code safe to link: engine/kernels/README.md.
 #include "engine/kernels/kernel_target.h"
 
 #if TEMBRIS_X86_64
@@ -16,7 +16,7 @@ namespace {
 
 // A step a pair: its two coordinates read, and they are x and y themselves.
 constexpr int reads = 2;
-constexpr int steps_of(int groups) { return attack_layout::block_bits(groups) / 2; }
+constexpr int steps_of(int groups) { return block_length_of(groups) / 2; }
 
 }  // namespace
 

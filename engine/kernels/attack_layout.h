@@ -1,6 +1,8 @@
 // Where the table-driven attack keeps its coordinates and what a table entry holds.
 #pragma once
 
+#include "cipher/group_count.h"
+
 namespace tembris::attack_layout {
 
 // The state holds the block's coordinates in the attack's basis, coordinate j at bit
@@ -12,11 +14,9 @@ constexpr int slot_bits = 8;
 constexpr int slot_values = 1 << slot_bits;
 constexpr int slots_per_chunk = 8;
 
-constexpr int block_bits(int groups) { return 24 * groups; }
-constexpr int block_bytes(int groups) { return 3 * groups; }
-constexpr int steps(int groups) { return block_bits(groups) / slot_bits; }
-constexpr int state_chunks(int groups) { return (block_bits(groups) + 63) / 64; }
-constexpr int block_chunks(int groups) { return (block_bits(groups) + 63) / 64; }
+constexpr int steps(int groups) { return block_length_of(groups) / slot_bits; }
+constexpr int state_chunks(int groups) { return (block_length_of(groups) + 63) / 64; }
+constexpr int block_chunks(int groups) { return (block_length_of(groups) + 63) / 64; }
 
 // Step tables: [step][slot value][entry_words]. An entry is the state chunks to XOR (the
 // differences the step's four pairs remove, in coordinates) followed by the block chunks

@@ -1,4 +1,6 @@
-// 64-bit chunks over the 16-bit word layout, shared by the table-driven block engines.
+// 64-bit chunks over the 16-bit word layout, shared by the table-driven block engines and
+// the portable and SSE2 kernels: inline code that no AVX2 or AVX-512 source includes
+// (README.md).
 #pragma once
 
 #include <bit>
@@ -7,6 +9,7 @@
 #include <cstring>
 
 #include "bitmatrix/bitmatrix.h"
+#include "engine/kernels/kernel_target.h"
 
 namespace tembris::chunks {
 
@@ -15,16 +18,19 @@ namespace tembris::chunks {
 // chunk b / 8. On a little-endian host the chunks' memory bytes are the block bytes.
 constexpr int chunks_for_bits(int bits) { return (bits + 63) / 64; }
 
-// The words of one matrix row as chunks; `out` holds chunks_for_bits(16 * row_width).
-inline void row_to_chunks(const BitMatrix& M, int row, uint64_t* out) {
-    const int width = M.row_width;
-    const BitMatrixType* words = M.bm + row * width;
+// `width` words of a matrix row as chunks; `out` holds chunks_for_bits(16 * width).
+inline void words_to_chunks(const BitMatrixType* words, int width, uint64_t* out) {
     for (int c = 0; c < chunks_for_bits(16 * width); ++c) {
         out[c] = 0;
     }
     for (int i = 0; i < width; ++i) {
         out[i / 4] |= static_cast<uint64_t>(words[i]) << (16 * (i % 4));
     }
+}
+
+// Row `row` of M as chunks; `out` holds chunks_for_bits(16 * M.row_width).
+inline void row_to_chunks(const BitMatrix& M, int row, uint64_t* out) {
+    words_to_chunks(M.bm + row * M.row_width, M.row_width, out);
 }
 
 inline int bit_of(const uint64_t* row, int j) {
@@ -62,9 +68,11 @@ inline void for_group_count(int groups, Body&& body) {
         case 4:
             body.template operator()<4>();
             break;
-        default:
+        case 5:
             body.template operator()<5>();
             break;
+        default:
+            TEMBRIS_NO_OTHER_GROUP_COUNT();
     }
 }
 

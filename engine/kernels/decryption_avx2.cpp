@@ -1,8 +1,7 @@
 // The AVX2 decryption kernel, compiled for AVX2 and run only where the processor has it:
 // [state chunk 0 | state chunk 1 | block chunk 0 | block chunk 1] in one 256-bit register,
 // so that a peeling step is one load and one XOR.
-// Its body, engine/kernels/peeling_kernel_avx2.h, has internal linkage: nothing compiled for AVX2
-// can be picked by the linker for another source.
+// Its body: peeling_kernel_avx2.h. What keeps this code safe to link: engine/kernels/README.md.
 #include "engine/kernels/kernel_target.h"
 
 #if TEMBRIS_X86_64

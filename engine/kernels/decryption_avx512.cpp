@@ -1,8 +1,8 @@
 // The AVX-512 decryption kernel, compiled for AVX-512 F, BW, VL, VBMI and GFNI and run
 // only where the processor reports them all: whole runs of 512 blocks bit-sliced
 // (engine/kernels/peeling_kernel_avx512.h, over the table of fast_decryption_sliced.h), the rest
-// of a buffer through the AVX2 kernel. Its body has internal linkage: nothing compiled for
-// AVX-512 can be picked by the linker for another source.
+// of a buffer through the AVX2 kernel.
+// What keeps this code safe to link: engine/kernels/README.md.
 #include "engine/kernels/kernel_target.h"
 
 #if TEMBRIS_X86_64

@@ -1,6 +1,8 @@
 // Where the table-driven decryption keeps its decoding state and what a table entry holds.
 #pragma once
 
+#include "cipher/group_count.h"
+
 namespace tembris::decryption_layout {
 
 // The decoding state holds column triple n (bits n, a + n, 2a + n of reverted_text) in
@@ -12,15 +14,14 @@ constexpr int slot_bits = 9;
 constexpr int slot_values = 1 << slot_bits;
 constexpr int slots_per_chunk = 7;
 
-constexpr int triples(int groups) { return 8 * groups; }  // a = L / 3
+constexpr int triples(int groups) { return block_length_of(groups) / 3; }  // a = L / 3
 constexpr int steps(int groups) {
     return (triples(groups) + triples_per_step - 1) / triples_per_step;
 }
 constexpr int state_chunks(int groups) {
     return (steps(groups) + slots_per_chunk - 1) / slots_per_chunk;
 }
-constexpr int block_chunks(int groups) { return (24 * groups + 63) / 64; }
-constexpr int block_bytes(int groups) { return 3 * groups; }
+constexpr int block_chunks(int groups) { return (block_length_of(groups) + 63) / 64; }
 
 // Step tables: [step][slot value][entry_words]. An entry is the state chunks to XOR (the
 // rows of key_T_with_noise the step removes) followed by the block chunks to XOR (its

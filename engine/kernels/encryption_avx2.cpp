@@ -3,9 +3,8 @@
 // byte tables for bytes 0 ... 5 and looks the other 72 bits up three pairs at a time:
 // 36 KiB, close to the 32 KiB of the L1 data cache, where the 61 KiB of fifteen byte
 // tables miss it on about every other lookup and the line fills set the pace. Each lookup is one
-// rotate (rorx, which leaves its source alone), one AND and one XOR with a memory operand. It uses
-// no inline code shared with other sources, so nothing compiled for AVX2 can be picked for them by
-// the linker.
+// rotate (rorx, which leaves its source alone), one AND and one XOR with a memory operand.
+// What keeps this code safe to link: engine/kernels/README.md.
 #include "engine/kernels/kernel_target.h"
 
 #if TEMBRIS_X86_64
@@ -15,6 +14,7 @@
 #include <cstring>
 #include <utility>
 
+#include "cipher/group_count.h"
 #include "engine/kernels/fast_encryption_kernels.h"
 
 namespace tembris {
@@ -40,8 +40,7 @@ TEMBRIS_ALWAYS_INLINE uint64_t load_u64(const uint8_t* p) {
     return x;
 }
 
-// Written out rather than taken from <bit>: an out-of-line copy of a shared template,
-// compiled here for BMI2, could be the one the linker keeps for every source.
+// Written out rather than taken from <bit>, whose templates other sources share.
 template <int R>
 TEMBRIS_ALWAYS_INLINE uint64_t rotate_right(uint64_t x) {
     static_assert(R > 0 && R < 64);
@@ -94,6 +93,9 @@ TEMBRIS_ALWAYS_INLINE __m128i encrypt_block(const char* table, const uint8_t* bl
 
 void encrypt_blocks_avx2(const EncryptionTableView& t, const uint8_t* in, uint8_t* out,
                          size_t blocks) {
+    if (t.groups != most_groups) {
+        TEMBRIS_NO_OTHER_GROUP_COUNT();
+    }
     if (blocks == 0) {
         return;
     }

@@ -2,15 +2,18 @@
 // only where the processor reports them all: eight blocks at a time, each plaintext byte
 // and each byte of pair products spread to every lane by one byte select (VPERMI2B), its
 // 8 x 8 bit matrices applied by GF2P8AFFINEQB and summed by VPTERNLOG (the table:
-// gfni_encryption_layout.h). It uses no inline code shared with other sources, so nothing
-// compiled for AVX-512 can be picked for them by the linker.
+// gfni_encryption_layout.h).
+// What keeps this code safe to link: engine/kernels/README.md.
 #include "engine/kernels/kernel_target.h"
 
 #if TEMBRIS_X86_64
 
 // GCC 12 takes the deliberately undefined first value inside its own AVX-512 intrinsics
-// (_mm512_undefined_epi32) for a variable used before it is set.
+// (_mm512_undefined_epi32) for a variable used before it is set; the warnings point into
+// <immintrin.h>, which is therefore included inside the scope. Silenced for this
+// kernel's code alone, up to the end of the file.
 #if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
@@ -32,7 +35,7 @@ namespace layout = gfni_encryption_layout;
 // The layout as constants of each group count, evaluated while compiling.
 template <int G>
 struct Shape {
-    static constexpr int B = layout::block_bytes(G);
+    static constexpr int B = block_bytes_of(G);
     static constexpr int accumulators = layout::accumulators(G);
     static constexpr int streams = layout::streams(G);
     static constexpr int registers = layout::block_registers(G);
@@ -193,12 +196,18 @@ void encrypt_blocks_avx512(const EncryptionTableView& t, const uint8_t* in, uint
         case 4:
             encrypt_run<4>(t.table, in, out, blocks);
             break;
-        default:
+        case 5:
             encrypt_run<5>(t.table, in, out, blocks);
             break;
+        default:
+            TEMBRIS_NO_OTHER_GROUP_COUNT();
     }
 }
 
 }  // namespace tembris
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 #endif

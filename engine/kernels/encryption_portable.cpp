@@ -1,4 +1,5 @@
 // The plain C++ encryption kernel, for every machine: the other kernel's reference.
+#include "cipher/group_count.h"
 #include "engine/kernels/block_chunks.h"
 #include "engine/kernels/fast_encryption_kernels.h"
 
@@ -8,8 +9,8 @@ namespace {
 
 template <int G>
 void encrypt_run(const uint64_t* table, const uint8_t* in, uint8_t* out, size_t blocks) {
-    constexpr int bytes = 3 * G;
-    constexpr int width = chunks::chunks_for_bits(24 * G);
+    constexpr int bytes = block_bytes_of(G);
+    constexpr int width = chunks::chunks_for_bits(block_length_of(G));
     for (size_t i = 0; i < blocks; ++i) {
         const uint8_t* block = in + i * bytes;
         uint64_t acc[width] = {};

@@ -123,9 +123,11 @@ void encrypt_blocks_sse2(const EncryptionTableView& t, const uint8_t* in, uint8_
         case 4:
             encrypt_wide<12>(t.table, in, out, blocks);
             break;
-        default:
+        case 5:
             encrypt_wide<15>(t.table, in, out, blocks);
             break;
+        default:
+            TEMBRIS_NO_OTHER_GROUP_COUNT();
     }
 }
 

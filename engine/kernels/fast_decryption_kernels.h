@@ -6,7 +6,7 @@
 
 namespace tembris {
 
-// What a kernel reads: plain pointers, so that the AVX2 source needs no shared inline code.
+// What a kernel reads: plain pointers (README.md).
 struct DecryptionTableView {
     int groups;             // L / 24, 1 ... 5
     const uint64_t* bytes;  // the byte tables

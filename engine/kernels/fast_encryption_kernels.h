@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cipher/group_count.h"
+
 namespace tembris {
 
 // [plaintext byte][value][block chunk], chunks_for_bits(24 * groups) chunks per entry,
@@ -17,10 +19,9 @@ struct EncryptionTableView {
 // of 8 bits (four pairs, 256 entries), then twelve chunks of 6 bits (three pairs, 64
 // entries), one table after another in bit order, two chunks (16 bytes) an entry. Entry v
 // of a chunk is the XOR of the rows of K that its pairs select, as for a byte table.
-// The AVX2 kernel takes these only as constants of its own (variable templates), so no
-// copy of them is ever compiled there as code that the linker could pick for others.
+// The AVX2 kernel takes these only as constants of its own (variable templates; README.md).
 namespace split_layout {
-inline constexpr int block_bytes = 15;
+inline constexpr int block_bytes = block_bytes_of(most_groups);
 inline constexpr int byte_chunks = 6;
 inline constexpr int chunk_count = byte_chunks + (8 * (block_bytes - byte_chunks)) / 6;
 constexpr int chunk_bits(int c) { return c < byte_chunks ? 8 : 6; }

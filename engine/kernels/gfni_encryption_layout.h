@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "cipher/group_count.h"
+
 namespace tembris::gfni_encryption_layout {
 
 // A pair (f, s) selects row R_{f + 2s} of its row group, which is
@@ -17,12 +19,11 @@ namespace tembris::gfni_encryption_layout {
 // plaintext bytes 0 ... B - 1, then the product bytes 0 ... P - 1. Product byte m holds
 // the products of byte 2m's pairs at its even bits and those of byte 2m + 1 at its odd
 // bits (none past the block).
-constexpr int block_bytes(int groups) { return 3 * groups; }
-constexpr int accumulators(int groups) { return (block_bytes(groups) + 7) / 8; }
-constexpr int product_bytes(int groups) { return (block_bytes(groups) + 1) / 2; }
-constexpr int streams(int groups) { return block_bytes(groups) + product_bytes(groups); }
+constexpr int accumulators(int groups) { return (block_bytes_of(groups) + 7) / 8; }
+constexpr int product_bytes(int groups) { return (block_bytes_of(groups) + 1) / 2; }
+constexpr int streams(int groups) { return block_bytes_of(groups) + product_bytes(groups); }
 // Registers holding eight blocks: one for up to 64 bytes, two above.
-constexpr int block_registers(int groups) { return (8 * block_bytes(groups) + 63) / 64; }
+constexpr int block_registers(int groups) { return (8 * block_bytes_of(groups) + 63) / 64; }
 
 // The table, in 64-byte registers: the constant of each accumulator (lane o: ciphertext
 // byte 8a + o of the value-0 rows, in every byte); then per stream its byte-select index

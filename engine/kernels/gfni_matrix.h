@@ -1,4 +1,5 @@
-// 8 x 8 bit matrices as GF2P8AFFINEQB reads them, made from rows of coefficients.
+// 8 x 8 bit matrices as GF2P8AFFINEQB reads them, made from rows of coefficients, for the
+// table builders: inline code that no AVX2 or AVX-512 source includes (README.md).
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,5 @@
-// Blocks of 3 or 6 bytes, eight at a time, written as whole 64-bit words. Shared by the
-// SSE2 kernels only (x86-64, little-endian): never include it in a source compiled for
-// AVX2.
+// Blocks of 3 or 6 bytes, eight at a time, written as whole 64-bit words. Inline code of
+// the SSE2 kernels (x86-64, little-endian) alone (README.md).
 #pragma once
 
 #include <cstddef>

@@ -4,8 +4,7 @@
 // with the same code over tables of their own layouts: a source that includes this file
 // first names, in tembris's unnamed namespace, its table layout (`namespace layout`) and its
 // table view (`View`), then defines its entry over peel_run<G>. Everything here has internal
-// linkage, so nothing compiled for one kernel's instructions is picked by the linker for
-// another source.
+// linkage (README.md).
 #pragma once
 
 #include <immintrin.h>
@@ -13,6 +12,7 @@
 #include <cstring>
 #include <utility>
 
+#include "cipher/group_count.h"
 #include "engine/kernels/kernel_target.h"
 
 namespace tembris {
@@ -45,7 +45,7 @@ constexpr int side = 12;
 template <int G, int K>
 TEMBRIS_ALWAYS_INLINE void add_byte(const char* base, uint64_t first, uint64_t last, __m128i& even,
                                     __m128i& odd) {
-    constexpr int B = layout::block_bytes(G);
+    constexpr int B = block_bytes_of(G);
     size_t offset;
     if constexpr (K < 8) {
         offset = scaled_field<8 * K, 8, 4>(first);
@@ -64,7 +64,7 @@ TEMBRIS_ALWAYS_INLINE void add_byte(const char* base, uint64_t first, uint64_t l
 template <int G, size_t... K>
 TEMBRIS_ALWAYS_INLINE __m256i start_state(const char* base, const uint8_t* block,
                                           std::index_sequence<K...>) {
-    constexpr int B = layout::block_bytes(G);
+    constexpr int B = block_bytes_of(G);
     const uint64_t first = load_u64(block);
     const uint64_t last = load_u64(block + B - 8);
     __m128i even = _mm_setzero_si128();
@@ -99,7 +99,7 @@ TEMBRIS_ALWAYS_INLINE void peel_all(const char* steps, __m256i* both, std::index
 
 template <int G>
 TEMBRIS_ALWAYS_INLINE void store(__m256i both, uint8_t* out) {
-    constexpr int B = layout::block_bytes(G);
+    constexpr int B = block_bytes_of(G);
     const __m128i block = _mm256_extracti128_si256(both, 1);
     const auto c0 = static_cast<uint64_t>(_mm_cvtsi128_si64(block));
     const auto c1 = static_cast<uint64_t>(_mm_extract_epi64(block, 1));
@@ -112,7 +112,7 @@ TEMBRIS_ALWAYS_INLINE void store(__m256i both, uint8_t* out) {
 template <int G, int NB, size_t... b>
 TEMBRIS_ALWAYS_INLINE void peel_side_by_side(const View& t, const uint8_t* in, uint8_t* out,
                                              std::index_sequence<b...>) {
-    constexpr int B = layout::block_bytes(G);
+    constexpr int B = block_bytes_of(G);
     const char* bytes = reinterpret_cast<const char*>(t.bytes);
     __m256i both[NB];
     ((both[b] = start_state<G>(bytes, in + b * B, std::make_index_sequence<B>{})), ...);
@@ -123,7 +123,7 @@ TEMBRIS_ALWAYS_INLINE void peel_side_by_side(const View& t, const uint8_t* in, u
 
 template <int G>
 void peel_run(const View& t, const uint8_t* in, uint8_t* out, size_t blocks) {
-    constexpr size_t stride = layout::block_bytes(G);
+    constexpr size_t stride = block_bytes_of(G);
     size_t i = 0;
     for (; i + side <= blocks; i += side) {
         peel_side_by_side<G, side>(t, in + i * stride, out + i * stride,
@@ -135,9 +135,9 @@ void peel_run(const View& t, const uint8_t* in, uint8_t* out, size_t blocks) {
     }
 }
 
-// The entry of the kernel at 3 to 5 groups (block_chunks.h would bring shared inline code,
-// so the count is switched here). With fewer groups one state chunk and one block chunk
-// already share one 128-bit register, and the SSE2 kernel serves.
+// The entry of the kernel at 3 to 5 groups (block_chunks.h is inline code of the portable and
+// SSE2 sources, so the count is switched here). With fewer groups one state chunk and one block
+// chunk already share one 128-bit register, and the SSE2 kernel serves.
 void peel_wide_blocks(const View& t, const uint8_t* in, uint8_t* out, size_t blocks) {
     switch (t.groups) {
         case 3:
@@ -146,9 +146,11 @@ void peel_wide_blocks(const View& t, const uint8_t* in, uint8_t* out, size_t blo
         case 4:
             peel_run<4>(t, in, out, blocks);
             break;
-        default:
+        case 5:
             peel_run<5>(t, in, out, blocks);
             break;
+        default:
+            TEMBRIS_NO_OTHER_GROUP_COUNT();
     }
 }
 

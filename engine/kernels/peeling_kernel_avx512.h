@@ -7,13 +7,15 @@
 // block bits are transposed back. Decryption and the attack peel with the same code: a
 // source that includes this file first names, in tembris's unnamed namespace, `reads`
 // (the state bits each step reads: 3 or 2) and `steps_of(G)`, then defines its entry over
-// peel_sliced_blocks. The layouts' functions are used only while compiling. Everything here has
-// internal linkage, so nothing compiled for AVX-512 can be picked by the linker for another source.
+// peel_sliced_blocks. Everything here has internal linkage (README.md).
 #pragma once
 
 // GCC 12 takes the deliberately undefined first value inside its own AVX-512 intrinsics
-// (_mm512_undefined_epi32) for a variable used before it is set.
+// (_mm512_undefined_epi32) for a variable used before it is set; the warnings point into
+// <immintrin.h>, which is therefore included inside the scope. Silenced for this body
+// alone, up to its end; the source that includes it keeps both warnings.
 #if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
@@ -22,7 +24,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
+#include "cipher/group_count.h"
 #include "engine/kernels/kernel_target.h"
 #include "engine/kernels/sliced_peeling_layout.h"
 
@@ -34,8 +38,8 @@ namespace sliced = sliced_peeling_layout;
 
 template <int G>
 struct Sliced {
-    static constexpr int B = sliced::block_bytes(G);
-    static constexpr int L = sliced::block_bits(G);
+    static constexpr int B = block_bytes_of(G);
+    static constexpr int L = block_length_of(G);
     static constexpr int chunks = sliced::chunks(G);
     static constexpr int registers = sliced::block_registers(G);
     static constexpr size_t stream_registers = sliced::start_stream_registers(G);
@@ -175,12 +179,22 @@ TEMBRIS_ALWAYS_INLINE void start_eight(const __m512i* t, const uint8_t* in, __m5
     }
 }
 
-// The XOR of `n` slot registers named by byte offsets, added to `acc`.
-TEMBRIS_ALWAYS_INLINE __m512i pull(__m512i acc, const char* slots, const uint32_t* terms,
-                                   uint32_t n) {
+// Word k of the program. The table is written as 64-bit words, so the program's 32-bit
+// words are copied out of it, never read through a pointer of their own type.
+TEMBRIS_ALWAYS_INLINE uint32_t program_word(const char* program, size_t k) {
+    uint32_t word;
+    std::memcpy(&word, program + sizeof word * k, sizeof word);
+    return word;
+}
+
+// The XOR of `n` slot registers named by byte offsets (program words from `terms` on),
+// added to `acc`.
+TEMBRIS_ALWAYS_INLINE __m512i pull(__m512i acc, const char* slots, const char* program,
+                                   size_t terms, uint32_t n) {
     __m512i other = _mm512_setzero_si512();
     auto slot = [&](uint32_t k) {
-        return _mm512_load_si512(reinterpret_cast<const __m512i*>(slots + terms[k]));
+        return _mm512_load_si512(
+            reinterpret_cast<const __m512i*>(slots + program_word(program, terms + k)));
     };
     uint32_t k = 0;
     for (; k + 4 <= n; k += 4) {
@@ -199,18 +213,19 @@ TEMBRIS_ALWAYS_INLINE __m512i pull(__m512i acc, const char* slots, const uint32_
 template <int G>
 TEMBRIS_ALWAYS_INLINE void run_program(const uint64_t* table, __m512i* state, __m512i* slots) {
     using S = Sliced<G>;
-    const auto* p = reinterpret_cast<const uint32_t*>(table + S::first_program_word);
+    const auto* program = reinterpret_cast<const char*>(table + S::first_program_word);
+    size_t at = 0;  // the next program word
     const char* from = reinterpret_cast<const char*>(slots);
     const char* bits = reinterpret_cast<const char*>(state);
     slots[0] = _mm512_set1_epi64(-1);
     for (int s = 0; s < S::steps; ++s) {
         __m512i read[reads];
         for (int r = 0; r < reads; ++r) {
-            const uint32_t place = p[0];
-            const uint32_t n = p[1];
+            const uint32_t place = program_word(program, at);
+            const uint32_t n = program_word(program, at + 1);
             read[r] = pull(_mm512_load_si512(reinterpret_cast<const __m512i*>(bits + place)), from,
-                           p + 2, n);
-            p += 2 + n;
+                           program, at + 2, n);
+            at += 2 + n;
         }
         __m512i x;
         __m512i y;
@@ -233,9 +248,9 @@ TEMBRIS_ALWAYS_INLINE void run_program(const uint64_t* table, __m512i* state, __
         out[7] = _mm512_or_si512(x, y);      // x ^ y ^ xy
     }
     for (int b = 0; b < S::L; ++b) {
-        const uint32_t n = p[0];
-        state[b] = pull(_mm512_setzero_si512(), from, p + 1, n);
-        p += 1 + n;
+        const uint32_t n = program_word(program, at);
+        state[b] = pull(_mm512_setzero_si512(), from, program, at + 1, n);
+        at += 1 + n;
     }
     for (int b = S::L; b < 64 * S::chunks; ++b) {
         state[b] = _mm512_setzero_si512();
@@ -243,8 +258,7 @@ TEMBRIS_ALWAYS_INLINE void run_program(const uint64_t* table, __m512i* state, __
 }
 
 // The register that the 64 x 64 byte transpose leaves group g of eight blocks in: the
-// layout's state_register, written out here so that no copy of a shared inline function is
-// compiled for AVX-512.
+// layout's state_register, written out here rather than shared (README.md).
 TEMBRIS_ALWAYS_INLINE size_t register_of_group(size_t g) { return 8 * (g % 8) + g / 8; }
 static_assert(sliced::state_register(0) == 0 && sliced::state_register(1) == 8 &&
               sliced::state_register(8) == 1 && sliced::state_register(63) == 63 &&
@@ -328,11 +342,17 @@ SlicedDone peel_sliced_blocks(int groups, const uint64_t* table, const uint8_t* 
             return peel_sliced<3>(table, in, out, blocks);
         case 4:
             return peel_sliced<4>(table, in, out, blocks);
-        default:
+        case 5:
             return peel_sliced<5>(table, in, out, blocks);
+        default:
+            TEMBRIS_NO_OTHER_GROUP_COUNT();
     }
 }
 
 }  // namespace
 
 }  // namespace tembris
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif

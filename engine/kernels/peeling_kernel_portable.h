@@ -2,13 +2,13 @@
 // with the same code over tables of their own layouts: a source that includes this file
 // first names, in tembris's unnamed namespace, its table layout (`namespace layout`) and its
 // table view (`View`), then defines its entry over peel_run<G>. Everything here has internal
-// linkage, so nothing compiled for one kernel's instructions is picked by the linker for
-// another source.
+// linkage (README.md).
 #pragma once
 
 #include <cstring>
 #include <utility>
 
+#include "cipher/group_count.h"
 #include "engine/kernels/block_chunks.h"
 #include "engine/kernels/kernel_target.h"
 
@@ -51,7 +51,7 @@ TEMBRIS_ALWAYS_INLINE void peel_all(const View& t, uint64_t (&state)[NB][layout:
 template <int G, int NB>
 TEMBRIS_ALWAYS_INLINE void peel_side_by_side(const View& t, const uint8_t* in, uint8_t* out) {
     constexpr int S = layout::state_chunks(G);
-    constexpr int bytes = layout::block_bytes(G);
+    constexpr int bytes = block_bytes_of(G);
     uint64_t state[NB][S] = {};
     uint64_t block[NB][layout::block_chunks(G)] = {};
     for (int k = 0; k < bytes; ++k) {
@@ -71,7 +71,7 @@ TEMBRIS_ALWAYS_INLINE void peel_side_by_side(const View& t, const uint8_t* in, u
 template <int G>
 void peel_run(const View& t, const uint8_t* in, uint8_t* out, size_t blocks) {
     constexpr int side = 4;
-    constexpr size_t stride = layout::block_bytes(G);
+    constexpr size_t stride = block_bytes_of(G);
     size_t i = 0;
     for (; i + side <= blocks; i += side) {
         peel_side_by_side<G, side>(t, in + i * stride, out + i * stride);

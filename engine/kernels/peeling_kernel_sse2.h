@@ -3,8 +3,7 @@
 // with the same code over tables of their own layouts: a source that includes this file
 // first names, in tembris's unnamed namespace, its table layout (`namespace layout`) and its
 // table view (`View`), then defines its entry over peel_run<G>. Everything here has internal
-// linkage, so nothing compiled for one kernel's instructions is picked by the linker for
-// another source.
+// linkage (README.md).
 #pragma once
 
 #include <emmintrin.h>
@@ -12,6 +11,7 @@
 #include <cstring>
 #include <utility>
 
+#include "cipher/group_count.h"
 #include "engine/kernels/block_chunks.h"
 #include "engine/kernels/kernel_target.h"
 #include "engine/kernels/narrow_batch.h"
@@ -63,7 +63,7 @@ struct Wide {
 template <int G, int K>
 TEMBRIS_ALWAYS_INLINE void add_byte(const char* base, uint64_t first, uint64_t last, __m128i& even,
                                     __m128i& odd) {
-    constexpr int B = layout::block_bytes(G);
+    constexpr int B = block_bytes_of(G);
     size_t offset;
     if constexpr (K < 8) {
         offset = scaled_field<8 * K, 8, 4>(first);
@@ -81,7 +81,7 @@ TEMBRIS_ALWAYS_INLINE void add_byte(const char* base, uint64_t first, uint64_t l
 template <int G, size_t... K>
 TEMBRIS_ALWAYS_INLINE Wide start_state(const char* base, const uint8_t* block,
                                        std::index_sequence<K...>) {
-    constexpr int B = layout::block_bytes(G);
+    constexpr int B = block_bytes_of(G);
     const uint64_t first = load_u64(block);
     const uint64_t last = load_u64(block + B - 8);
     __m128i even = _mm_setzero_si128();
@@ -103,7 +103,7 @@ TEMBRIS_ALWAYS_INLINE Wide peel(const char* steps, Wide w) {
 
 template <int G>
 TEMBRIS_ALWAYS_INLINE void store(const Wide& w, uint8_t* out) {
-    constexpr int B = layout::block_bytes(G);
+    constexpr int B = block_bytes_of(G);
     const uint64_t c0 = low(w.block);
     const uint64_t c1 = high(w.block);
     // Two overlapping 8-byte stores: bytes 0 ... 7 and the last eight.
@@ -117,7 +117,8 @@ TEMBRIS_ALWAYS_INLINE void store(const Wide& w, uint8_t* out) {
 template <int G>
 TEMBRIS_ALWAYS_INLINE __m128i start_state_narrow(const uint64_t* bytes, const uint8_t* block) {
     uint64_t state = 0;
-    for (int k = 0; k < layout::block_bytes(G); ++k) {
+    constexpr int B = block_bytes_of(G);
+    for (int k = 0; k < B; ++k) {
         state ^= bytes[size_t{256} * k + block[k]];
     }
     return _mm_cvtsi64_si128(static_cast<long long>(state));
@@ -133,7 +134,8 @@ TEMBRIS_ALWAYS_INLINE __m128i peel(const char* steps, __m128i both) {
 template <int G>
 TEMBRIS_ALWAYS_INLINE void store(__m128i both, uint8_t* out) {
     const uint64_t c = high(both);
-    std::memcpy(out, &c, layout::block_bytes(G));
+    constexpr int B = block_bytes_of(G);
+    std::memcpy(out, &c, B);
 }
 
 // ---- Both shapes: NB blocks side by side, so that their peeling chains overlap.
@@ -142,7 +144,7 @@ template <int G>
 TEMBRIS_ALWAYS_INLINE auto start_state_block(const View& t, const uint8_t* block) {
     if constexpr (G >= 3) {
         return start_state<G>(reinterpret_cast<const char*>(t.bytes), block,
-                              std::make_index_sequence<layout::block_bytes(G)>{});
+                              std::make_index_sequence<block_bytes_of(G)>{});
     } else {
         return start_state_narrow<G>(t.bytes, block);
     }
@@ -162,7 +164,7 @@ TEMBRIS_ALWAYS_INLINE void peel_all(const char* steps, Block* blocks, std::index
 template <int G, int NB, size_t... b>
 TEMBRIS_ALWAYS_INLINE void peel_side_by_side(const View& t, const uint8_t* in, uint8_t* out,
                                              std::index_sequence<b...>) {
-    constexpr int B = layout::block_bytes(G);
+    constexpr int B = block_bytes_of(G);
     decltype(start_state_block<G>(t, in)) blocks[NB];
     ((blocks[b] = start_state_block<G>(t, in + b * B)), ...);
     peel_all<NB>(reinterpret_cast<const char*>(t.steps), blocks,
@@ -174,7 +176,7 @@ TEMBRIS_ALWAYS_INLINE void peel_side_by_side(const View& t, const uint8_t* in, u
 template <int G, size_t... J, size_t... b>
 TEMBRIS_ALWAYS_INLINE void peel_narrow_batch(const View& t, const uint8_t* in, uint8_t* out,
                                              std::index_sequence<J...>, std::index_sequence<b...>) {
-    constexpr int B = layout::block_bytes(G);
+    constexpr int B = block_bytes_of(G);
     constexpr int NB = narrow::batch;
     const char* bytes = reinterpret_cast<const char*>(t.bytes);
     uint64_t state[NB] = {};
@@ -191,7 +193,7 @@ TEMBRIS_ALWAYS_INLINE void peel_narrow_batch(const View& t, const uint8_t* in, u
 template <int G>
 void peel_run(const View& t, const uint8_t* in, uint8_t* out, size_t blocks) {
     constexpr int NB = side<G>;
-    constexpr size_t stride = layout::block_bytes(G);
+    constexpr size_t stride = block_bytes_of(G);
     size_t i = 0;
     for (; i + NB <= blocks; i += NB) {
         if constexpr (G >= 3) {

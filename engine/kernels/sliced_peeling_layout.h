@@ -3,16 +3,16 @@
 
 #include <cstddef>
 
+#include "cipher/group_count.h"
+
 namespace tembris::sliced_peeling_layout {
 
 // 512 blocks a run: bit 8g + q of a 512-bit register is block 8g + q of the run.
 constexpr int run_blocks = 512;
-constexpr int block_bytes(int groups) { return 3 * groups; }
-constexpr int block_bits(int groups) { return 24 * groups; }
 // State chunks in use: the second only from 3 groups on.
 constexpr int chunks(int groups) { return groups >= 3 ? 2 : 1; }
 // Registers of eight blocks: one up to 64 bytes, two above.
-constexpr int block_registers(int groups) { return (8 * block_bytes(groups) + 63) / 64; }
+constexpr int block_registers(int groups) { return (8 * block_bytes_of(groups) + 63) / 64; }
 
 // The table, in 64-byte registers:
 // - the start's constant, one register per chunk: lane o holds state byte 8c + o in all
@@ -31,7 +31,7 @@ constexpr size_t register_words = 8;
 constexpr size_t start_stream_registers(int groups) { return 1 + size_t(chunks(groups)); }
 constexpr size_t first_stream(int groups) { return size_t(chunks(groups)); }
 constexpr size_t first_output(int groups) {
-    return first_stream(groups) + start_stream_registers(groups) * size_t(block_bytes(groups));
+    return first_stream(groups) + start_stream_registers(groups) * size_t(block_bytes_of(groups));
 }
 constexpr size_t first_program_word(int groups) {
     return register_words * (first_output(groups) + size_t(block_registers(groups)));

@@ -251,18 +251,19 @@ class Recording : public PumpHook {
     void before(PumpedBuffer& buffer) override {
         const std::lock_guard<std::mutex> lock(mutex_);
         EXPECT_EQ(buffer.count % 6, 0u);
-        buffer.marks[0] = static_cast<uint32_t>(buffer.input[0]) + 1;
+        buffer.mark = 2 * static_cast<uint32_t>(buffer.index) + 1;
         ++befores_;
     }
     void after(PumpedBuffer& buffer) override {
         const std::lock_guard<std::mutex> lock(mutex_);
-        buffer.marks[1] = buffer.marks[0] * 2;
+        buffer.mark *= 2;
         ++afters_;
     }
     void write(const PumpedBuffer& buffer, ByteSink& sink) override {
         EXPECT_EQ(buffer.index, indices_.size());
         EXPECT_EQ(buffer.offset, next_offset_);
-        EXPECT_EQ(buffer.marks[1], buffer.marks[0] * 2);  // the tail's are both 0
+        // Set by before(), then doubled by after(); the closing buffer's is untouched.
+        EXPECT_EQ(buffer.mark, buffer.closing ? 0u : 2 * (2 * buffer.index + 1));
         EXPECT_FALSE(closed_) << "a buffer after the closing one";
         if (buffer.closing) {
             // What close() left, transformed, with the part block's length alone as taken.

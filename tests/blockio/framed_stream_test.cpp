@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -143,10 +144,49 @@ TEST(framed_stream_test, encoding_is_the_models_version_2_file_at_every_job_coun
             EXPECT_EQ(sink.bytes(), bytes_of(g_file(groups, "v2.tbr")));
             ASSERT_FALSE(progress.empty());
             EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+            EXPECT_EQ(progress.back(), sample.size());
             MemorySource nothing(nullptr, 0);
             MemorySink empty;
             encode_framed(nothing, empty, encoding);
             EXPECT_EQ(empty.bytes(), bytes_of(g_file(groups, "empty.v2.tbr")));
+        }
+    }
+}
+
+// Progress counts the plaintext's bytes as buffers go out: never down, never past the
+// plaintext, and last at exactly its length (the zero completion and the trailer uncounted),
+// for lengths around a block and around a buffer, in every way.
+TEST(framed_stream_test, progress_ends_exactly_at_the_plaintexts_length) {
+    for (const int groups : {1, 4, 5}) {
+        const auto C = keyed_from_vector(groups);
+        const FastEncryptor engine(*C);
+        const TableEncryption encryption(engine);
+        const size_t block = encryption.block_bytes();
+        for (const Way& way : ways) {
+            const size_t buffer =
+                way.buffer_blocks > 0 ? way.buffer_blocks * block : pump_buffer_bytes;
+            for (const size_t length : {size_t{0}, size_t{1}, block - 1, block, block + 1,
+                                        7 * block + 2, buffer, 3 * buffer + block - 1}) {
+                SCOPED_TRACE(std::to_string(groups) + " groups, " + way_name(way) + ", " +
+                             std::to_string(length) + " bytes");
+                std::vector<uint8_t> plain(length);
+                for (size_t i = 0; i < length; ++i) {
+                    plain[i] = static_cast<uint8_t>(i * 13 + 5);
+                }
+                FramedEncoding encoding;
+                encoding.operation = &encryption;
+                encoding.crc = zlib_crc();
+                encoding.pump.jobs = way.jobs;
+                encoding.pump.buffer_bytes = buffer;
+                std::vector<uint64_t> progress;
+                encoding.progress = [&progress](uint64_t done) { progress.push_back(done); };
+                MemorySource source(plain.data(), plain.size());
+                MemorySink sink;
+                encode_framed(source, sink, encoding);
+                ASSERT_FALSE(progress.empty());
+                EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+                EXPECT_EQ(progress.back(), length);
+            }
         }
     }
 }

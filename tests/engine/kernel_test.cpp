@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -14,9 +15,15 @@
 
 #include "cipher/crypto.h"
 #include "cipher_fixtures.h"
+#include "cryptanalysis/fast_attack.h"
+#include "cryptanalysis/peeling_chain.h"
 #include "engine/fast_decryption.h"
 #include "engine/fast_encryption.h"
 #include "engine/kernel_choice.h"
+#include "engine/kernels/fast_attack_kernels.h"
+#include "engine/kernels/fast_decryption_kernels.h"
+#include "engine/kernels/fast_encryption_kernels.h"
+#include "engine/kernels/kernel_target.h"
 #include "keystore/key_file_bytes.h"
 #include "keystore/key_files.h"
 #include "known_answers.h"
@@ -123,23 +130,6 @@ TEST_P(kernel_test, matches_the_block_operations_at_every_block_length) {
     }
 }
 
-TEST_P(kernel_test, works_in_place) {
-    std::mt19937 gen(7);
-    for (int groups = 1; groups <= 5; ++groups) {
-        SCOPED_TRACE("groups " + std::to_string(groups));
-        const auto keys = random_key_set(gen, groups);
-        Crypto& C = *keys;
-        const FastEncryptor e(C, GetParam());
-        const FastDecryptor d(C, GetParam());
-        const std::string plain = random_blocks(gen, 37 * 3 * groups);
-        std::vector<uint8_t> buffer(plain.begin(), plain.end());
-        e.encrypt_blocks(buffer.data(), buffer.data(), 37);
-        EXPECT_EQ(std::string(buffer.begin(), buffer.end()), block_by_block(C, plain, true));
-        d.decrypt_blocks(buffer.data(), buffer.data(), 37);
-        EXPECT_EQ(std::string(buffer.begin(), buffer.end()), plain);
-    }
-}
-
 // A jumble word in the row's padding (pairs 60 ... 63 of a 120-bit block) names resultant
 // bits that decrypt() finds clear: the tables must leave that pair clear as well.
 TEST_P(kernel_test, a_jumble_word_past_the_pairs_leaves_its_pair_clear) {
@@ -174,34 +164,65 @@ TEST_P(kernel_test, reports_the_kernel_it_runs) {
     EXPECT_EQ(FastEncryptor(wide, GetParam()).kernel(), expected);
 }
 
-// The kernels store whole registers where they can; none may write a byte past the run
-// or read one past its input. Exact-size buffers (the sanitizers see any stray access)
-// and guard bytes after the output, at every block length and runs around one block.
-TEST_P(kernel_test, touches_nothing_past_the_run) {
+// The kernels store whole registers where they can and the AVX-512 ones take runs of 512
+// blocks at once: none may write a byte outside the run or read one past its input, in
+// place or not. Separate input and output: an input of exactly the run's size (the
+// sanitizers see any stray read) and guard bytes on both sides of the output. In place: a
+// buffer of exactly the run's size. Runs around one block, the kernels' blocks in flight
+// and the 512 blocks of a sliced run, for encryption, decryption and the attack.
+TEST_P(kernel_test, runs_in_place_and_beside_guard_bytes_touch_nothing_outside) {
+    enum class Job { encryption, decryption, attack };
+    constexpr size_t guard = 64;
+    constexpr uint8_t guard_byte = 0xA5;
     std::mt19937 gen(29);
     for (int groups = 1; groups <= 5; ++groups) {
-        SCOPED_TRACE("groups " + std::to_string(groups));
         const auto keys = random_key_set(gen, groups);
         Crypto& C = *keys;
         const FastEncryptor e(C, GetParam());
+        const FastDecryptor d(C, GetParam());
+        const std::optional<PeelingChain> chain = PeelingChain::find(*C.public_key_K);
+        ASSERT_TRUE(chain && FastAttack::supports(*chain));
+        const FastAttack a(*chain, GetParam());
         const auto bytes = static_cast<size_t>(e.block_bytes());
-        for (const size_t blocks : {size_t{1}, size_t{2}, size_t{3}, size_t{17}}) {
-            SCOPED_TRACE("blocks " + std::to_string(blocks));
+        for (const size_t blocks : {1, 2, 3, 17, 37, 511, 512, 513, 1100}) {
             const std::string plain = random_blocks(gen, blocks * bytes);
-            const std::string expected = block_by_block(C, plain, true);
-            const auto input = std::make_unique<uint8_t[]>(blocks * bytes);
-            std::copy(plain.begin(), plain.end(), input.get());
-            std::vector<uint8_t> out(blocks * bytes + 16, 0xA5);
-            e.encrypt_blocks(input.get(), out.data(), blocks);
-            EXPECT_EQ(
-                std::string(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(blocks * bytes)),
-                expected);
-            EXPECT_EQ(std::vector<uint8_t>(
-                          out.begin() + static_cast<std::ptrdiff_t>(blocks * bytes), out.end()),
-                      std::vector<uint8_t>(16, 0xA5));
-            // In place in a buffer of exactly the run's size.
-            e.encrypt_blocks(input.get(), input.get(), blocks);
-            EXPECT_EQ(std::string(input.get(), input.get() + blocks * bytes), expected);
+            const std::string cipher = block_by_block(C, plain, true);
+            for (const Job job : {Job::encryption, Job::decryption, Job::attack}) {
+                for (const bool in_place : {true, false}) {
+                    SCOPED_TRACE(std::to_string(groups) + " groups, " + std::to_string(blocks) +
+                                 " blocks, " +
+                                 (job == Job::encryption   ? "encryption"
+                                  : job == Job::decryption ? "decryption"
+                                                           : "attack") +
+                                 (in_place ? ", in place" : ", guard bytes"));
+                    const std::string& given = job == Job::encryption ? plain : cipher;
+                    const std::string& expected = job == Job::encryption ? cipher : plain;
+                    const size_t size = blocks * bytes;
+                    const auto input = std::make_unique<uint8_t[]>(size);
+                    std::copy(given.begin(), given.end(), input.get());
+                    std::vector<uint8_t> output(guard + size + guard, guard_byte);
+                    uint8_t* out = in_place ? input.get() : output.data() + guard;
+                    switch (job) {
+                        case Job::encryption:
+                            e.encrypt_blocks(input.get(), out, blocks);
+                            break;
+                        case Job::decryption:
+                            d.decrypt_blocks(input.get(), out, blocks);
+                            break;
+                        case Job::attack:
+                            a.attack_blocks(input.get(), out, blocks);
+                            break;
+                    }
+                    EXPECT_TRUE(std::string(out, out + size) == expected);
+                    if (!in_place) {
+                        EXPECT_EQ(std::string(input.get(), input.get() + size), given);
+                        const std::vector<uint8_t> guards(guard, guard_byte);
+                        EXPECT_EQ(std::vector<uint8_t>(output.begin(), output.begin() + guard),
+                                  guards);
+                        EXPECT_EQ(std::vector<uint8_t>(output.end() - guard, output.end()), guards);
+                    }
+                }
+            }
         }
     }
 }
@@ -242,6 +263,70 @@ TEST_P(kernel_test, keys_from_key_files_give_the_known_answers) {
     }
 }
 
+// A kernel's entries as the engines call them, on a view of `groups` groups with no tables.
+enum class Entry { encryption, decryption, attack };
+
+void call_kernel(Kernel kernel, Entry entry, int groups) {
+    uint8_t block[16] = {};
+    const size_t blocks = 1;
+    if (entry == Entry::encryption) {
+        const EncryptionTableView t{groups, nullptr};
+        switch (FastEncryptor::runs_with(kernel, 5)) {
+#if TEMBRIS_X86_64
+            case Kernel::avx512:
+                return encrypt_blocks_avx512(t, block, block, blocks);
+            case Kernel::avx2:
+                return encrypt_blocks_avx2(t, block, block, blocks);
+            case Kernel::sse2:
+                return encrypt_blocks_sse2(t, block, block, blocks);
+#endif
+            default:
+                return encrypt_blocks_portable(t, block, block, blocks);
+        }
+    }
+    if (entry == Entry::decryption) {
+        const DecryptionTableView t{groups, nullptr, nullptr};
+        switch (kernel) {
+#if TEMBRIS_X86_64
+            case Kernel::avx512:
+                return decrypt_blocks_avx512(t, nullptr, block, block, blocks);
+            case Kernel::avx2:
+                return decrypt_blocks_avx2(t, block, block, blocks);
+            case Kernel::sse2:
+                return decrypt_blocks_sse2(t, block, block, blocks);
+#endif
+            default:
+                return decrypt_blocks_portable(t, block, block, blocks);
+        }
+    }
+    const AttackTableView t{groups, nullptr, nullptr};
+    switch (kernel) {
+#if TEMBRIS_X86_64
+        case Kernel::avx512:
+            return attack_blocks_avx512(t, nullptr, block, block, blocks);
+        case Kernel::avx2:
+            return attack_blocks_avx2(t, block, block, blocks);
+        case Kernel::sse2:
+            return attack_blocks_sse2(t, block, block, blocks);
+#endif
+        default:
+            return attack_blocks_portable(t, block, block, blocks);
+    }
+}
+
+// A view of a count outside 1 ... 5 ends the process with abort() before any table is read
+// (no table here: running another count's code over it would fault on the null tables).
+TEST_P(kernel_test, a_view_of_another_group_count_ends_the_process) {
+    for (const int groups : {0, 6, -1, 120}) {
+        for (const Entry entry : {Entry::encryption, Entry::decryption, Entry::attack}) {
+            SCOPED_TRACE("groups " + std::to_string(groups) + ", entry " +
+                         std::to_string(static_cast<int>(entry)));
+            EXPECT_EXIT(call_kernel(GetParam(), entry, groups), ::testing::KilledBySignal(SIGABRT),
+                        "");
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(available, kernel_test, ::testing::ValuesIn(available_kernels()),
                          [](const ::testing::TestParamInfo<Kernel>& info) {
                              return std::string(kernel_name(info.param));
@@ -251,7 +336,6 @@ TEST(kernel_list_test, portable_first_then_the_machine_s_own) {
     const std::vector<Kernel> kernels = available_kernels();
     ASSERT_FALSE(kernels.empty());
     EXPECT_EQ(kernels.front(), Kernel::portable);
-    EXPECT_EQ(widest_kernel(), kernels.back());
     EXPECT_TRUE(std::is_sorted(kernels.begin(), kernels.end()));
     auto has = [&](Kernel k) {
         return std::find(kernels.begin(), kernels.end(), k) != kernels.end();
@@ -305,7 +389,7 @@ TEST(kernel_list_test, the_chosen_kernel_is_one_the_machine_runs) {
     EXPECT_NE(std::find(kernels.begin(), kernels.end(), chosen_kernel()), kernels.end());
     const char* value = std::getenv("TEMBRIS_KERNEL");
     if (value == nullptr || *value == '\0') {
-        EXPECT_EQ(chosen_kernel(), widest_kernel());
+        EXPECT_EQ(chosen_kernel(), kernels.back());
     } else {
         EXPECT_STREQ(kernel_name(chosen_kernel()), value);
     }
