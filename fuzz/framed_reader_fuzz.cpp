@@ -87,7 +87,7 @@ Reading decrypt(const KeySet& keys, const std::vector<uint8_t>& file, bool raw, 
         } else {
             FramedInput framed(input, FramedKey::key_set);
             reading.version = framed.accept_header().version;
-            framed.require_groups(keys.groups_of(*C));
+            framed.require_groups(groups_of(*keys.C));
             framed.decrypt(TableDecryption(*keys.decryptor), sink, quiet, buffered(buffer));
         }
         reading.accepted = true;
