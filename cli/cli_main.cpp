@@ -79,6 +79,9 @@ int write_text(const std::string& text) {
     }
     const int error = errno != 0 ? errno : EIO;
     std::clearerr(stdout);
+    if (error == EPIPE) {
+        return end_for_reader_gone();
+    }
     report(std::string("cannot write standard output: ") + std::strerror(error));
     return 1;
 }
@@ -197,6 +200,9 @@ int CommandLine::run(int argc, const char* const* argv) {
         }
         try {
             return commands_[i]->run();
+        } catch (const ReaderGone&) {
+            // The command's outputs are closed and its temporaries removed by now.
+            return end_for_reader_gone();
         } catch (const UsageFailure& e) {
             report(e.what());
             return 2;

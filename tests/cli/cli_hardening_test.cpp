@@ -111,7 +111,7 @@ TEST(cli_hardening_test, closed_standard_descriptors_are_errors_never_files) {
     }
 }
 
-TEST(cli_hardening_test, broken_pipes_and_size_limits_are_write_errors_not_signals) {
+TEST(cli_hardening_test, a_size_limit_is_a_write_error_and_a_reader_gone_ends_by_sigpipe) {
     ScratchFolder f;
     lay_out(f);
     write_file(f / "big", bytes_of_size(3 << 20));
@@ -123,11 +123,13 @@ TEST(cli_hardening_test, broken_pipes_and_size_limits_are_write_errors_not_signa
     EXPECT_EQ(limited.status, 1);
     EXPECT_EQ(limited.err, "tembris: cannot write t: File too large\n");
     EXPECT_EQ(read_file(f / "t"), "target");
-    EXPECT_EQ(folder_names(f.path()),
-              (std::vector<std::string>{"big", "e.tbr", "k2.prv", "k2.pub", "p1", "p2", "p3", "p4",
-                                        "p5", "plain", "t"}));
+    const std::vector<std::string> laid_out = {"big", "e.tbr", "k2.prv", "k2.pub", "p1", "p2",
+                                               "p3",  "p4",    "p5",     "plain",  "t"};
+    EXPECT_EQ(folder_names(f.path()), laid_out);
 
-    // The reader has gone before the command writes: its status is kept in a file.
+    // The reader has gone before the command writes, or goes after its first bytes: the
+    // command ends as SIGPIPE ends a process (141 in the shell), without a word, and leaves
+    // no temporary file. Its status is kept in a file.
     const std::vector<std::string> commands = {
         "encrypt -k k2.pub big",
         "decrypt --private-key k2.prv e.tbr",
@@ -141,12 +143,39 @@ TEST(cli_hardening_test, broken_pipes_and_size_limits_are_write_errors_not_signa
                                           "; echo $? > status ) | true; sleep 0.1; "
                                           "while [ ! -s status ]; do sleep 0.05; done; cat status",
                                       f.path());
-        EXPECT_EQ(r.out, "1\n") << command << ": " << r.err;
-        EXPECT_TRUE(r.err.empty() ||
-                    r.err == "tembris: cannot write standard output: Broken pipe\n")
-            << command << ": " << r.err;
+        EXPECT_EQ(r.out, "141\n") << command << ": " << r.err;
+        EXPECT_EQ(r.err, "") << command;
         fs::remove(f / "status");
+        EXPECT_EQ(folder_names(f.path()), laid_out) << command;
     }
+    // A FIFO named by -o whose reader leaves as soon as it has opened it.
+    for (const char* command :
+         {"encrypt -k k2.pub -o fifo big", "show -g 5 --phrase-file p5 -o fifo"}) {
+        const ProgramResult r = shell(
+            "mkfifo fifo; ( exec 3<fifo ) & \"$T\" " + std::string(command) + "; echo $?; rm fifo",
+            f.path());
+        EXPECT_EQ(r.out, "141\n") << command << ": " << r.err;
+        EXPECT_EQ(r.err, "") << command;
+        EXPECT_EQ(folder_names(f.path()), laid_out) << command;
+    }
+    // A reader that takes the first bytes and leaves, seen by a shell's pipefail.
+    const std::vector<std::string> cut_short = {
+        "show -g 5 --phrase-file p5 | head -1",
+        "attack -k k2.pub big.tbr | head -c 10",
+        "report -g 5 --phrase-file p5 | head",
+    };
+    ASSERT_EQ(shell("\"$T\" encrypt -k k2.pub -o big.tbr big", f.path()).status, 0);
+    for (const std::string& line : cut_short) {
+        const ProgramResult r = run_program(
+            "/bin/bash", {"-c", "set -o pipefail; \"$0\" " + line + " > /dev/null", TEMBRIS_BIN},
+            "", f.path());
+        EXPECT_EQ(r.status, 141) << line << ": " << r.err;
+        EXPECT_EQ(r.err, "") << line;
+    }
+    // Any other write error keeps its message and status 1.
+    const ProgramResult full = shell("\"$T\" show -g 2 --phrase-file p2 > /dev/full", f.path());
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "tembris: cannot write standard output: No space left on device\n");
 }
 
 TEST(cli_hardening_test, every_pair_of_names_is_checked_and_key_files_are_kept) {
