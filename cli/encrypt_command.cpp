@@ -75,6 +75,9 @@ class EncryptCommand : public Command {
         // The key, and the phrase, before any byte of the input is read; the output only
         // once the input has given its first bytes or its end.
         InputFile input(arguments_.input);
+        if (!arguments_.quiet) {
+            input.announce_terminal_reading();
+        }
         std::unique_ptr<Crypto> C = keys_.key_set();
         wait_for_input(input);
         AtomicOutput output(arguments_.output, false);

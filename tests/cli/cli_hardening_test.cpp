@@ -178,6 +178,41 @@ TEST(cli_hardening_test, a_size_limit_is_a_write_error_and_a_reader_gone_ends_by
     EXPECT_EQ(full.err, "tembris: cannot write standard output: No space left on device\n");
 }
 
+// The input is opened, then cut by another process while the command waits for its phrase
+// on descriptor 3 (a FIFO fed only once the cut is made): a regular file that ends before the
+// length it had is a failure, and the output is left as it was.
+TEST(cli_hardening_test, an_input_cut_while_it_is_read_is_a_failure) {
+    const std::string cut =
+        "head -c 8388608 /dev/zero > big; mkfifo fifo; echo OLD > out; "
+        "\"$T\" encrypt -g 2 --phrase-fd 3 -j 2 -o out INPUT 3<fifo & pid=$!; exec 4>fifo; "
+        "until grep -q '^0 0x3 ' /proc/$pid/syscall 2>/dev/null; do sleep 0.01; done; "
+        "truncate -s 1000000 big; cat p2 >&4; exec 4>&-; wait $pid; exit $?";
+    auto with_input = [&](const std::string& input) {
+        std::string script = cut;
+        script.replace(script.find("INPUT"), 5, input);
+        return script;
+    };
+    const std::vector<ShellCase> cases = {
+        {"a named file",
+         with_input("big"),
+         1,
+         "tembris: big changed while it was read (1000000 of 8388608 bytes)\n",
+         {{"out", "OLD\n"}},
+         {}},
+        {"standard input, a file read from its start",
+         with_input("< big"),
+         1,
+         "tembris: standard input changed while it was read (1000000 of 8388608 bytes)\n",
+         {{"out", "OLD\n"}},
+         {}},
+    };
+    for (const ShellCase& c : cases) {
+        ScratchFolder f;
+        lay_out(f);
+        expect_case(c, f, shell(c.script, f.path()));
+    }
+}
+
 TEST(cli_hardening_test, every_pair_of_names_is_checked_and_key_files_are_kept) {
     const std::string keep = g_file(2, "priv");
     const std::vector<ShellCase> cases = {
