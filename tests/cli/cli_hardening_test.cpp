@@ -3,6 +3,7 @@
 // reach one file, existing key files, files that are not framed, private outputs.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "cli_run.h"
 
@@ -210,6 +211,159 @@ TEST(cli_hardening_test, an_input_cut_while_it_is_read_is_a_failure) {
         ScratchFolder f;
         lay_out(f);
         expect_case(c, f, shell(c.script, f.path()));
+    }
+}
+
+// Outputs that are not plain files: the names of descriptors are written as standard output
+// is, a symbolic link is followed to the file it leads to (the link stays), a link to
+// nothing is refused.
+TEST(cli_hardening_test, descriptors_and_links_named_as_outputs_are_written_through) {
+    const std::string framed = g_file(2, "v2.tbr");
+    const std::string is_link = "; st=$?; [ -L link ] || echo 'link replaced' >&2; exit $st";
+    const std::vector<ShellCase> cases = {
+        {"/dev/stdout redirected to a file",
+         "\"$T\" encrypt -k k2.pub -o /dev/stdout plain > red",
+         0,
+         "",
+         {{"red", framed}},
+         {}},
+        {"/dev/fd/1",
+         "\"$T\" encrypt -k k2.pub -o /dev/fd/1 plain > red",
+         0,
+         "",
+         {{"red", framed}},
+         {}},
+        {"/proc/self/fd/1",
+         "\"$T\" encrypt -k k2.pub -o /proc/self/fd/1 plain > red",
+         0,
+         "",
+         {{"red", framed}},
+         {}},
+        {"/dev/stderr",
+         "\"$T\" encrypt -k k2.pub -o /dev/stderr plain 2> red",
+         0,
+         "",
+         {{"red", framed}},
+         {}},
+        {"/dev/fd/3",
+         "\"$T\" encrypt -k k2.pub -o /dev/fd/3 plain 3> red",
+         0,
+         "",
+         {{"red", framed}},
+         {}},
+        {"a descriptor not open",
+         "\"$T\" encrypt -k k2.pub -o /dev/fd/99 plain",
+         1,
+         "tembris: cannot write /dev/fd/99: Bad file descriptor\n",
+         {},
+         {}},
+        {"keygen's -o /dev/stdout",
+         "\"$T\" keygen -g 2 --phrase-file p2 -o /dev/stdout > red",
+         0,
+         "",
+         {{"red", g_file(2, "pub")}},
+         {}},
+        {"keygen's private key to a descriptor",
+         "\"$T\" keygen -g 2 --phrase-file p2 -o k.pub --private-key-out /dev/fd/1 > red",
+         2,
+         "tembris: the private key is written to a named file only\n",
+         {{"red", ""}},
+         {"k.pub"}},
+        {"a link to a regular file",
+         "echo OLD > real; ln -s real link; \"$T\" encrypt -k k2.pub -o link plain" + is_link,
+         0,
+         "",
+         {{"real", framed}},
+         {}},
+        {"a link to a link in a folder",
+         "mkdir in; echo OLD > in/real; ln -s in/real hop; ln -s hop link; "
+         "\"$T\" encrypt -k k2.pub -o link plain" +
+             is_link + "; [ -L hop ] || echo hop >&2",
+         0,
+         "",
+         {{"in/real", framed}},
+         {}},
+        {"a link to a FIFO",
+         "mkfifo fifo; ln -s fifo link; cat fifo > got & \"$T\" encrypt -k k2.pub -o link plain; "
+         "st=$?; wait; [ -L link ] || echo 'link replaced' >&2; exit $st",
+         0,
+         "",
+         {{"got", framed}},
+         {}},
+        {"a link to a device",
+         "ln -s /dev/null link; \"$T\" encrypt -k k2.pub -o link plain" + is_link,
+         0,
+         "",
+         {},
+         {}},
+        {"a link to nothing",
+         "ln -s nowhere link; \"$T\" encrypt -k k2.pub -o link plain" + is_link,
+         1,
+         "tembris: link is a symbolic link to nothing\n",
+         {},
+         {"nowhere"}},
+        {"a loop of links",
+         "ln -s other link; ln -s link other; \"$T\" encrypt -k k2.pub -o link plain" + is_link,
+         1,
+         "tembris: link is a symbolic link to nothing\n",
+         {},
+         {}},
+        {"keygen: a link to an existing file exists",
+         "echo OLD > real; ln -s real link; \"$T\" keygen -g 2 --phrase-file p2 -o link" + is_link,
+         1,
+         "tembris: link exists (use --force to replace it)\n",
+         {{"real", "OLD\n"}},
+         {}},
+        {"keygen --force replaces the file the link leads to",
+         "echo OLD > real; ln -s real link; \"$T\" keygen --force -g 2 --phrase-file p2 -o link" +
+             is_link,
+         0,
+         "",
+         {{"real", g_file(2, "pub")}},
+         {}},
+        {"keygen: a link to nothing",
+         "ln -s nowhere link; \"$T\" keygen -g 2 --phrase-file p2 -o link" + is_link,
+         1,
+         "tembris: link is a symbolic link to nothing\n",
+         {},
+         {"nowhere"}},
+    };
+    for (const ShellCase& c : cases) {
+        ScratchFolder f;
+        lay_out(f);
+        expect_case(c, f, shell(c.script, f.path()));
+    }
+}
+
+// The kernel's rule for links in a sticky folder writable by all: followed only when the
+// caller or the folder's owner owns the link. A root caller makes links of another user.
+TEST(cli_hardening_test, a_link_in_a_shared_folder_is_followed_only_when_its_owner_may_be_trusted) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "links of another user need root";
+    }
+    const std::string make = "echo OLD > real; mkdir -m 1777 shared; ln -s ../real shared/link; ";
+    const std::string run = "\"$T\" encrypt -k k2.pub -o shared/link plain";
+    const std::string framed = g_file(2, "v2.tbr");
+    const std::vector<ShellCase> cases = {
+        {"another user's link",
+         make + "chown -h 4321 shared/link; " + run,
+         1,
+         "tembris: shared/link is a symbolic link in a shared folder; name its target\n",
+         {{"real", "OLD\n"}},
+         {}},
+        {"the caller's own link", make + run, 0, "", {{"real", framed}}, {}},
+        {"a link of the folder's owner",
+         make + "chown -h 4321 shared/link; chown 4321 shared; " + run,
+         0,
+         "",
+         {{"real", framed}},
+         {}},
+    };
+    for (const ShellCase& c : cases) {
+        ScratchFolder f;
+        lay_out(f);
+        expect_case(c, f, shell(c.script, f.path()));
+        EXPECT_TRUE(fs::is_symlink(f / "shared/link")) << c.what;
     }
 }
 
