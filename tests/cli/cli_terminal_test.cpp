@@ -139,7 +139,13 @@ TEST(cli_terminal_test, ciphertext_is_never_written_to_a_terminal) {
              {"encrypt", "-g", "1", "--phrase-file", g_path(1, "phrase"),
               vector_path("sample.plain")},
              {"encrypt", "-k", vector_path("g1.pub"), "-o", "-", vector_path("sample.plain")},
+             // The names of the terminal's descriptor are the terminal.
+             {"encrypt", "-k", vector_path("g1.pub"), "-o", "/dev/stdout",
+              vector_path("sample.plain")},
+             {"encrypt", "-k", vector_path("g1.pub"), "-o", "/proc/self/fd/1",
+              vector_path("sample.plain")},
              {"keygen", "-g", "1", "--phrase-file", g_path(1, "phrase"), "-o", "-"},
+             {"keygen", "-g", "1", "--phrase-file", g_path(1, "phrase"), "-o", "/dev/fd/1"},
              // The report and pictures: large, and the report holds the private key.
              {"report", "-g", "1", "--phrase-file", g_path(1, "phrase")},
              {"report", "-k", vector_path("g1.pub")},
