@@ -1,7 +1,9 @@
 // Reading a command's input: whole buffers, put-back bytes, same-file checks.
 #include "cli/input_file.h"
 
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +20,18 @@
 static_assert(sizeof(off_t) == 8, "files past 2 GiB need a 64-bit off_t");
 
 namespace tembris {
+
+namespace {
+
+// The files of sysfs claim a page's size whatever they hold, and procfs files none: their
+// size says nothing about where they end.
+bool sizes_are_nominal(std::FILE* stream) {
+    struct statfs system {};
+    return ::fstatfs(::fileno(stream), &system) == 0 &&
+           (system.f_type == SYSFS_MAGIC || system.f_type == PROC_SUPER_MAGIC);
+}
+
+}  // namespace
 
 InputFile::InputFile(const std::string& name) : display_(display_name(name, false)) {
     if (name.empty() || name == "-") {
@@ -48,7 +62,7 @@ InputFile::InputFile(const std::string& name) : display_(display_name(name, fals
         fail_with_errno("cannot read " + display_);
     }
     const off_t at = ::ftello(stream_);
-    if (S_ISREG(info.st_mode) && at >= 0 && at <= info.st_size) {
+    if (S_ISREG(info.st_mode) && at >= 0 && at <= info.st_size && !sizes_are_nominal(stream_)) {
         expected_ = static_cast<uint64_t>(info.st_size - at);
     }
 }

@@ -212,6 +212,15 @@ TEST(cli_hardening_test, an_input_cut_while_it_is_read_is_a_failure) {
         lay_out(f);
         expect_case(c, f, shell(c.script, f.path()));
     }
+    // A sysfs file claims a page's size whatever it holds: it ends where its bytes end.
+    const fs::path online = "/sys/devices/system/cpu/online";
+    if (fs::exists(online)) {
+        ScratchFolder f;
+        lay_out(f);
+        const ProgramResult r =
+            tembris_cli({"encrypt", "-k", "k2.pub", "-o", "out", online}, f.path());
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
 }
 
 // Outputs that are not plain files: the names of descriptors are written as standard output
