@@ -197,11 +197,14 @@ int CommandLine::run(int argc, const char* const* argv) {
         return write_text(app_.help("", CLI::AppFormatMode::All));
     } catch (const CLI::CallForVersion& e) {
         return write_text(std::string(e.what()) + "\n");
-    } catch (const CLI::ParseError& e) {
+    } catch (const CLI::ArgumentMismatch& e) {
         // A command's --help wins over a value the parser finds missing: `encrypt -h -k`.
         if (help_of != nullptr) {
             return write_text(help_of->help(app_.get_name()));
         }
+        report(e.what());
+        return 2;
+    } catch (const CLI::ParseError& e) {
         report(e.what());
         return 2;
     }
