@@ -116,8 +116,14 @@ AtomicOutput::AtomicOutput(const std::string& target, bool owner_only)
             stream_ = stdout;
             return;
         }
+        // A descriptor open for reading only is refused as a write to it would be.
+        const int flags = ::fcntl(*fd, F_GETFL);
+        if (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY) {
+            errno = EBADF;
+            fail_with_errno("cannot write " + display_);
+        }
         // A stream of its own on a copy of the descriptor, closed without closing it.
-        const int copy = ::fcntl(*fd, F_DUPFD_CLOEXEC, 3);
+        const int copy = flags >= 0 ? ::fcntl(*fd, F_DUPFD_CLOEXEC, 3) : -1;
         stream_ = copy >= 0 ? ::fdopen(copy, "wb") : nullptr;
         if (stream_ == nullptr) {
             if (copy >= 0) {
