@@ -235,6 +235,7 @@ void AtomicOutput::commit(bool replace) {
     if (!temporary_.empty()) {
         if (!replace) {
             place_new();
+            created_ = true;
         } else if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
             fail_with_errno("cannot replace " + display_);
         }

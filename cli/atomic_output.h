@@ -34,6 +34,8 @@ class AtomicOutput : public ByteSink {
     AtomicOutput& operator=(const AtomicOutput&) = delete;
 
     bool is_standard_output() const { return standard_output_; }
+    // True once commit(false) has made a new file of the target (not a stream or a device).
+    bool created_file() const { return created_; }
     const std::string& name() const { return display_; }
     std::FILE* stream() const { return stream_; }
 
@@ -56,6 +58,7 @@ class AtomicOutput : public ByteSink {
     bool standard_output_ = false;         // streamed to a descriptor, never renamed
     bool owns_descriptor_stream_ = false;  // a stream of its own on a copy of it
     bool committed_ = false;
+    bool created_ = false;
     int slot_ = -1;  // where the signal cleanup knows the temporary name
 };
 

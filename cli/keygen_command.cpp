@@ -102,7 +102,7 @@ class KeygenCommand : public Command {
         } catch (const WorkFailure&) {
             // Both key files or neither: a public key file that appeared meanwhile takes the
             // new private key file, placed only a moment ago, away again.
-            if (!force_ && !private_file.is_standard_output()) {
+            if (private_file.created_file()) {
                 std::remove(private_key_.c_str());
             }
             throw;
