@@ -2,6 +2,7 @@
 #include "cli/argument_slips.h"
 
 #include <algorithm>
+#include <map>
 
 #include "cli/closest_name.h"
 
@@ -14,8 +15,8 @@ constexpr const char* phrase_on_command_line =
     "or type it at the prompt";
 
 // The parser takes a word for an option only when the character after its dashes may start
-// a name.
-bool may_start_name(char c) { return c != '-' && c != '!' && c != ' ' && c != '\n'; }
+// a name: its own rule, so that this scan and the parser never part.
+bool may_start_name(char c) { return CLI::detail::valid_first_char(c); }
 
 bool is_long_option(const std::string& word) {
     return word.size() > 2 && word.compare(0, 2, "--") == 0 && may_start_name(word[2]);
@@ -70,6 +71,62 @@ bool another_command_has(const CLI::App& command, char c) {
     return false;
 }
 
+// Whether `word` begins `name` or is one of its dash-separated words: "out" in "output",
+// "key" in "public-key".
+bool begins(const std::string& name, const std::string& word) {
+    return name.compare(0, word.size(), word) == 0;
+}
+bool is_word_of(const std::string& name, const std::string& word) {
+    for (size_t start = 0; start <= name.size();) {
+        const size_t end = std::min(name.find('-', start), name.size());
+        if (name.compare(start, end - start, word) == 0) {
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+// The one option a single word points to (--out, --key): the only one a long name of which
+// it begins, else the only one that holds it as a word; nothing when none or several.
+const CLI::Option* option_holding(const CLI::App& command, const std::string& word) {
+    for (auto holds : {begins, is_word_of}) {
+        const CLI::Option* found = nullptr;
+        size_t count = 0;
+        for (const CLI::Option* option : command.get_options()) {
+            const std::vector<std::string>& names = option->get_lnames();
+            if (std::any_of(names.begin(), names.end(),
+                            [&](const std::string& name) { return holds(name, word); })) {
+                found = option;
+                ++count;
+            }
+        }
+        if (count == 1) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+// "-o or --output", "--private-key".
+std::string both_names(const CLI::Option& option) {
+    const std::string long_name = "--" + option.get_lnames().front();
+    if (option.get_snames().empty()) {
+        return long_name;
+    }
+    return "-" + option.get_snames().front() + " or " + long_name;
+}
+
+// Whether any command of the program has the option `name` ("-g", "--groups").
+bool a_command_has(const CLI::App& program, const std::string& name) {
+    for (const CLI::App* command : program.get_subcommands([](const CLI::App*) { return true; })) {
+        if (command->get_option_no_throw(name) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string help_hint(const CLI::App& command) {
     return command.get_parent() == nullptr ? "see 'tembris help'"
                                            : "see 'tembris help " + command.get_name() + "'";
@@ -90,7 +147,13 @@ std::string unknown_option_message(const CLI::App& command, const std::string& s
     if (!long_name.empty()) {
         if (const auto closest = closest_name(long_name, long_names(command))) {
             hint = " (did you mean --" + *closest + "?)";
+        } else if (long_name.find('-') == std::string::npos) {
+            if (const CLI::Option* option = option_holding(command, long_name)) {
+                hint = " (did you mean " + both_names(*option) + "?)";
+            }
         }
+    } else if (command.get_parent() == nullptr && (shown == "-V" || shown == "-v")) {
+        hint = " (did you mean --version?)";
     }
     const std::string who = command.get_parent() == nullptr ? "tembris" : command.get_name();
     return who + " has no option " + shown + hint + "; " + help_hint(command);
@@ -112,7 +175,16 @@ std::string unknown_command_message(const std::string& word,
         list += (list.empty() ? "" : ", ") + name;
     }
     std::string hint;
-    if (const auto closest = closest_name(word, commands)) {
+    const auto begun = std::count_if(commands.begin(), commands.end(),
+                                     [&](const std::string& name) { return begins(name, word); });
+    if (word == "version") {
+        hint = " (did you mean 'tembris --version'?)";
+    } else if (!word.empty() && begun == 1) {
+        hint = " (did you mean " +
+               *std::find_if(commands.begin(), commands.end(),
+                             [&](const std::string& name) { return begins(name, word); }) +
+               "?)";
+    } else if (const auto closest = closest_name(word, commands)) {
         hint = " (did you mean " + *closest + "?)";
     }
     // An empty word is shown as the shell would take it, so that the line still names it.
@@ -120,11 +192,52 @@ std::string unknown_command_message(const std::string& word,
     return "there is no command " + shown + hint + "; the commands are " + list;
 }
 
+std::string unknown_matrix_message(const std::string& word,
+                                   const std::vector<std::string>& matrices) {
+    auto lower = [](std::string text) {
+        for (char& c : text) {
+            if (c >= 'A' && c <= 'Z') {
+                c = static_cast<char>(c - 'A' + 'a');
+            }
+        }
+        return text;
+    };
+    std::vector<std::string> same_letters;
+    for (const std::string& name : matrices) {
+        if (lower(name) == lower(word)) {
+            same_letters.push_back(name);
+        }
+    }
+    std::optional<std::string> hint;
+    if (same_letters.size() == 1) {
+        hint = same_letters.front();
+    } else if (same_letters.empty()) {
+        hint = closest_name(word, matrices);
+    }
+    const std::string shown = word.empty() ? "''" : word;
+    return "there is no matrix " + shown + (hint ? " (did you mean " + *hint + "?)" : "") +
+           "; see 'tembris help show'";
+}
+
 std::optional<std::string> first_slip(const CLI::App& command,
-                                      const std::vector<std::string>& words) {
+                                      const std::vector<std::string>& words, bool* asks_for_help) {
     const size_t capacity = positional_capacity(command);
     size_t positionals = 0;
     bool only_positionals = false;
+    std::map<const CLI::Option*, int> given;
+    // A second value of an option that holds one is named, in the name the user gave it.
+    auto given_again = [&](const CLI::Option& option, const std::string& shown) {
+        const bool once_only = takes_value(option) && option.get_items_expected_max() == 1 &&
+                               option.get_multi_option_policy() == CLI::MultiOptionPolicy::Throw;
+        return once_only && ++given[&option] == 2
+                   ? std::optional<std::string>(shown + " is given twice")
+                   : std::nullopt;
+    };
+    auto note_help = [&](const CLI::Option& option) {
+        if (asks_for_help != nullptr && &option == command.get_help_ptr()) {
+            *asks_for_help = true;
+        }
+    };
     for (size_t i = 0; i < words.size(); ++i) {
         // A cluster of short flags, -qr, is read one flag at a time: what follows a flag is
         // read again as a word of its own, as the parser does.
@@ -141,10 +254,18 @@ std::optional<std::string> first_slip(const CLI::App& command,
                 if (option == nullptr) {
                     return unknown_option_message(command, "--" + name, name);
                 }
+                if (!takes_value(*option) && equals != std::string::npos) {
+                    // --raw=0 would otherwise be read as --raw off, silently.
+                    return "--" + name + " takes no value";
+                }
                 if (takes_value(*option) && equals + 1 == word.size()) {
                     // The parser would take the next word for the value of `--jobs=`.
                     return "--" + name + ": the value is empty";
                 }
+                if (auto twice = given_again(*option, "--" + name)) {
+                    return twice;
+                }
+                note_help(*option);
                 // The value is the next word, whatever it looks like.
                 if (takes_value(*option) && equals == std::string::npos) {
                     ++i;
@@ -159,10 +280,16 @@ std::optional<std::string> first_slip(const CLI::App& command,
                     }
                     return unknown_option_message(command, word.substr(0, 2), "");
                 }
+                if (auto twice = given_again(*option, word.substr(0, 2))) {
+                    return twice;
+                }
+                note_help(*option);
                 if (takes_value(*option)) {
                     if (word.size() == 2) {
                         ++i;
                     }
+                } else if (word.size() > 2 && word[2] == '=') {
+                    return word.substr(0, 2) + " takes no value";
                 } else if (word.size() > 2) {
                     word = "-" + word.substr(2);
                     again = true;
@@ -177,18 +304,24 @@ std::optional<std::string> first_slip(const CLI::App& command,
 
 std::optional<std::string> slip_in_first_word(const CLI::App& program, const std::string& word,
                                               const std::vector<std::string>& commands) {
-    if (is_long_option(word)) {
-        const std::string name = word.substr(2, word.find('=') - 2);
-        if (program.get_option_no_throw("--" + name) == nullptr) {
-            return unknown_option_message(program, "--" + name, name);
+    const bool long_option = is_long_option(word);
+    if (long_option || is_short_option(program, word)) {
+        const std::string shown = long_option ? word.substr(0, word.find('=')) : word.substr(0, 2);
+        const CLI::Option* option = program.get_option_no_throw(shown);
+        if (option != nullptr) {
+            if (!takes_value(*option) && word.size() > shown.size() &&
+                (long_option || word[2] == '=')) {
+                return shown + " takes no value";
+            }
+            return std::nullopt;
         }
-        return std::nullopt;
-    }
-    if (is_short_option(program, word)) {
-        if (program.get_option_no_throw(word.substr(0, 2)) == nullptr) {
-            return unknown_option_message(program, word.substr(0, 2), "");
+        if (shown != "--phrase" && a_command_has(program, shown)) {
+            return shown +
+                   " is an option of a command: put it after the command, as in 'tembris "
+                   "COMMAND " +
+                   shown + " ...'; see 'tembris help'";
         }
-        return std::nullopt;
+        return unknown_option_message(program, shown, long_option ? shown.substr(2) : "");
     }
     if (std::find(commands.begin(), commands.end(), word) == commands.end()) {
         return unknown_command_message(word, commands);

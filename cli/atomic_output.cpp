@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "cli/failures.h"
+#include "cli/output_names.h"
 #include "cli/standard_descriptors.h"
 #include "platform/named_file.h"
 
@@ -86,21 +87,60 @@ mode_t creation_mode() {
 
 }  // namespace
 
+namespace {
+
+// Where the name of an output leads, or WorkFailure for a link that may not be followed.
+LinkEnd followed_output(const std::string& target) {
+    const LinkEnd end = follow_links(target);
+    if (end.kind == LinkEnd::nothing) {
+        throw WorkFailure(display_name(target, true) + " is a symbolic link to nothing");
+    }
+    if (end.kind == LinkEnd::shared_folder) {
+        throw WorkFailure(display_name(target, true) +
+                          " is a symbolic link in a shared folder; name its target");
+    }
+    return end;
+}
+
+}  // namespace
+
 AtomicOutput::AtomicOutput(const std::string& target, bool owner_only)
     : target_(target), display_(display_name(target, true)) {
-    if (target.empty() || target == "-") {
-        if (standard_descriptor_was_closed(1)) {
+    if (const std::optional<int> fd = output_descriptor(target)) {
+        if (standard_descriptor_was_closed(*fd)) {
             errno = EBADF;
             fail_with_errno("cannot write " + display_);
         }
         standard_output_ = true;
-        stream_ = stdout;
+        if (*fd == 1) {
+            stream_ = stdout;
+            return;
+        }
+        // A descriptor open for reading only is refused as a write to it would be.
+        const int flags = ::fcntl(*fd, F_GETFL);
+        if (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY) {
+            errno = EBADF;
+            fail_with_errno("cannot write " + display_);
+        }
+        // A stream of its own on a copy of the descriptor, closed without closing it.
+        const int copy = flags >= 0 ? ::fcntl(*fd, F_DUPFD_CLOEXEC, 3) : -1;
+        stream_ = copy >= 0 ? ::fdopen(copy, "wb") : nullptr;
+        if (stream_ == nullptr) {
+            if (copy >= 0) {
+                ::close(copy);
+            }
+            fail_with_errno("cannot write " + display_);
+        }
+        owns_descriptor_stream_ = true;
         return;
     }
+    // A link is followed to the file it leads to, which is replaced while the link stays.
+    const LinkEnd end = followed_output(target);
+    target_ = end.path;
     struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    const bool exists = ::stat(target_.c_str(), &existing) == 0;
     if (exists && !S_ISREG(existing.st_mode)) {
-        stream_ = owner_only ? open_owner_only_file(target) : open_named_file(target, "wb");
+        stream_ = owner_only ? open_owner_only_file(target_) : open_named_file(target_, "wb");
         if (stream_ == nullptr) {
             fail_with_errno("cannot open " + display_);
         }
@@ -109,7 +149,7 @@ AtomicOutput::AtomicOutput(const std::string& target, bool owner_only)
     if (target.find('\0') != std::string::npos) {
         throw WorkFailure("cannot open " + display_ + ": the name holds a zero byte");
     }
-    std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    std::filesystem::path folder = std::filesystem::path(target_).parent_path();
     if (folder.empty()) {
         folder = ".";
     }
@@ -155,7 +195,7 @@ AtomicOutput::~AtomicOutput() {
 }
 
 void AtomicOutput::discard() {
-    if (stream_ != nullptr && !standard_output_) {
+    if (stream_ != nullptr && (!standard_output_ || owns_descriptor_stream_)) {
         std::fclose(stream_);
     }
     stream_ = nullptr;
@@ -177,7 +217,7 @@ void AtomicOutput::write(const uint8_t* bytes, size_t count) {
 }
 
 void AtomicOutput::commit(bool replace) {
-    if (standard_output_) {
+    if (standard_output_ && !owns_descriptor_stream_) {
         if (std::fflush(stdout) != 0) {
             fail_with_errno("cannot write " + display_);
         }
@@ -195,6 +235,7 @@ void AtomicOutput::commit(bool replace) {
     if (!temporary_.empty()) {
         if (!replace) {
             place_new();
+            created_ = true;
         } else if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
             fail_with_errno("cannot replace " + display_);
         }
@@ -223,15 +264,16 @@ void AtomicOutput::place_new() {
 }
 
 void refuse_existing(const std::string& target) {
-    if (target.empty() || target == "-") {
+    if (output_descriptor(target)) {
         return;
     }
+    const std::string place = followed_output(target).path;
     struct stat existing {};
-    if (::stat(target.c_str(), &existing) == 0 &&
+    if (::stat(place.c_str(), &existing) == 0 &&
         (S_ISCHR(existing.st_mode) || S_ISFIFO(existing.st_mode))) {
         return;  // a device or a pipe is written, not replaced
     }
-    if (::lstat(target.c_str(), &existing) == 0) {
+    if (::lstat(place.c_str(), &existing) == 0) {
         throw WorkFailure(display_name(target, true) + " exists (use --force to replace it)");
     }
 }

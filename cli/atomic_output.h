@@ -14,12 +14,15 @@ namespace tembris {
 // left behind by a killed command is recognisable for what it is.
 constexpr const char* temporary_prefix = ".tembris-tmp-";
 
-// The output of one command: standard output for "-" (or no name); otherwise a
+// The output of one command: standard output for "-" (or no name), and the descriptor a
+// name such as /dev/stderr or /dev/fd/3 stands for, written the same way; otherwise a
 // temporary file beside the target that commit() renames over it. Until then the
 // target is untouched; destroyed uncommitted, the temporary file is removed, and so it
 // is when the process is ended by SIGINT, SIGTERM, SIGHUP or SIGQUIT. A target that exists and
 // is not a regular file (a device, a pipe) is written directly: renaming over it would
-// replace the device itself.
+// replace the device itself. A symbolic link is followed: the file it leads to is replaced
+// (the temporary beside that file) and the link stays; a link to nothing, a loop of links
+// and a link in a shared folder that another user owns are refused (WorkFailure).
 class AtomicOutput : public ByteSink {
   public:
     // `owner_only`: the file is readable and writable by its owner alone from creation.
@@ -31,6 +34,8 @@ class AtomicOutput : public ByteSink {
     AtomicOutput& operator=(const AtomicOutput&) = delete;
 
     bool is_standard_output() const { return standard_output_; }
+    // True once commit(false) has made a new file of the target (not a stream or a device).
+    bool created_file() const { return created_; }
     const std::string& name() const { return display_; }
     std::FILE* stream() const { return stream_; }
 
@@ -50,14 +55,17 @@ class AtomicOutput : public ByteSink {
     std::string display_;
     std::string temporary_;  // empty when the target is written directly
     std::FILE* stream_ = nullptr;
-    bool standard_output_ = false;
+    bool standard_output_ = false;         // streamed to a descriptor, never renamed
+    bool owns_descriptor_stream_ = false;  // a stream of its own on a copy of it
     bool committed_ = false;
+    bool created_ = false;
     int slot_ = -1;  // where the signal cleanup knows the temporary name
 };
 
 // Throws WorkFailure "FILE exists (use --force to replace it)" when `target` names an
-// existing file that an output would replace (a device or a pipe is written, not
-// replaced; "-" is standard output).
+// existing file that an output would replace, a link to one too (a device or a pipe is
+// written, not replaced; "-" and the names of descriptors are streams), and the
+// refusals of AtomicOutput for a link it would not follow.
 void refuse_existing(const std::string& target);
 
 }  // namespace tembris

@@ -65,6 +65,9 @@ int write_text(const std::string& text) {
     }
     const int error = errno != 0 ? errno : EIO;
     std::clearerr(stdout);
+    if (error == EPIPE) {
+        return end_for_reader_gone();
+    }
     report(std::string("cannot write standard output: ") + std::strerror(error));
     return 1;
 }
@@ -108,14 +111,21 @@ std::vector<std::string> CommandLine::all_command_names() const {
     return all;
 }
 
-std::optional<std::string> CommandLine::first_slip_in(int argc, const char* const* argv) const {
+std::optional<std::string> CommandLine::first_slip_in(int argc, const char* const* argv,
+                                                      const CLI::App*& help_of) const {
     const std::string first = argv[1];
     if (auto slip = slip_in_first_word(app_, first, all_command_names())) {
         return slip;
     }
     for (size_t i = 0; i < names_.size(); ++i) {
         if (names_[i] == first) {
-            return first_slip(*subcommands_[i], std::vector<std::string>(argv + 2, argv + argc));
+            bool asks_for_help = false;
+            auto slip = first_slip(*subcommands_[i],
+                                   std::vector<std::string>(argv + 2, argv + argc), &asks_for_help);
+            if (asks_for_help) {
+                help_of = subcommands_[i];
+            }
+            return slip;
         }
     }
     return std::nullopt;
@@ -157,8 +167,9 @@ int CommandLine::run(int argc, const char* const* argv) {
         return write_help(std::vector<std::string>(argv + 2, argv + argc));
     }
     // Slips are named in the program's own words before the parser would name them in its.
+    const CLI::App* help_of = nullptr;
     if (argc >= 2) {
-        if (const std::optional<std::string> slip = first_slip_in(argc, argv)) {
+        if (const std::optional<std::string> slip = first_slip_in(argc, argv, help_of)) {
             report(*slip);
             return 2;
         }
@@ -172,6 +183,13 @@ int CommandLine::run(int argc, const char* const* argv) {
         return write_text(app_.help("", CLI::AppFormatMode::All));
     } catch (const CLI::CallForVersion& e) {
         return write_text(std::string(e.what()) + "\n");
+    } catch (const CLI::ArgumentMismatch& e) {
+        // A command's --help wins over a value the parser finds missing: `encrypt -h -k`.
+        if (help_of != nullptr) {
+            return write_text(help_of->help(app_.get_name()));
+        }
+        report(e.what());
+        return 2;
     } catch (const CLI::ParseError& e) {
         report(e.what());
         return 2;
@@ -183,6 +201,9 @@ int CommandLine::run(int argc, const char* const* argv) {
         }
         try {
             return commands_[i]->run();
+        } catch (const ReaderGone&) {
+            // The command's outputs are closed and its temporaries removed by now.
+            return end_for_reader_gone();
         } catch (const UsageFailure& e) {
             report(e.what());
             return 2;

@@ -29,7 +29,9 @@ class CommandLine {
     // The commands as `tembris help` lists them, help last.
     std::vector<std::string> all_command_names() const;
     // The program's message for the first slip in the arguments (argc at least 2).
-    std::optional<std::string> first_slip_in(int argc, const char* const* argv) const;
+    // `help_of` becomes the command whose words ask for its help, if any.
+    std::optional<std::string> first_slip_in(int argc, const char* const* argv,
+                                             const CLI::App*& help_of) const;
 
     CLI::App app_;
     std::vector<std::unique_ptr<Command>> commands_;

@@ -68,6 +68,9 @@ class DecryptCommand : public Command {
 
         // The key, and the phrase, before any byte of the input is read.
         InputFile input(arguments_.input);
+        if (!arguments_.quiet) {
+            input.announce_terminal_reading();
+        }
         std::unique_ptr<Crypto> C;
         std::string phrase;
         if (by_key_file) {

@@ -8,6 +8,7 @@
 #include "cli/block_pumps.h"
 #include "cli/failures.h"
 #include "cli/key_source_options.h"
+#include "cli/output_names.h"
 #include "cli/pump_options.h"
 #include "cli/same_file.h"
 
@@ -61,7 +62,7 @@ class EncryptCommand : public Command {
     int run() override {
         keys_.require_a_source("encrypt");
         keys_.phrase.refuse_reading_input(arguments_.input);
-        if ((arguments_.output.empty() || arguments_.output == "-") && ::isatty(1) == 1) {
+        if (writes_to_terminal(arguments_.output)) {
             throw UsageFailure(
                 "refusing to write ciphertext to a terminal; name a file with -o or redirect "
                 "standard output");
@@ -75,6 +76,9 @@ class EncryptCommand : public Command {
         // The key, and the phrase, before any byte of the input is read; the output only
         // once the input has given its first bytes or its end.
         InputFile input(arguments_.input);
+        if (!arguments_.quiet) {
+            input.announce_terminal_reading();
+        }
         std::unique_ptr<Crypto> C = keys_.key_set();
         wait_for_input(input);
         AtomicOutput output(arguments_.output, false);

@@ -7,6 +7,9 @@
 namespace tembris {
 
 void fail_with_errno(const std::string& what) {
+    if (errno == EPIPE) {
+        throw ReaderGone(what + ": " + std::strerror(errno));
+    }
     throw WorkFailure(what + ": " + std::strerror(errno));
 }
 

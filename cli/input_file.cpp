@@ -1,7 +1,9 @@
 // Reading a command's input: whole buffers, put-back bytes, same-file checks.
 #include "cli/input_file.h"
 
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,6 +27,14 @@ namespace {
 uint64_t start_of(std::FILE* stream) {
     const off_t at = ::ftello(stream);
     return at > 0 ? static_cast<uint64_t>(at) : 0;
+}
+
+// The files of sysfs claim a page's size whatever they hold, and procfs files none: their
+// size says nothing about where they end.
+bool sizes_are_nominal(std::FILE* stream) {
+    struct statfs system {};
+    return ::fstatfs(::fileno(stream), &system) == 0 &&
+           (system.f_type == SYSFS_MAGIC || system.f_type == PROC_SUPER_MAGIC);
 }
 
 }  // namespace
@@ -58,6 +68,10 @@ InputFile::InputFile(const std::string& name) : display_(display_name(name, fals
         fail_with_errno("cannot read " + display_);
     }
     start_ = start_of(stream_);
+    const off_t at = ::ftello(stream_);
+    if (S_ISREG(info.st_mode) && at >= 0 && at <= info.st_size && !sizes_are_nominal(stream_)) {
+        expected_ = static_cast<uint64_t>(info.st_size - at);
+    }
 }
 
 InputFile::InputFile(std::FILE* stream, std::string display)
@@ -76,14 +90,29 @@ size_t InputFile::read(uint8_t* bytes, size_t count) {
         std::memcpy(bytes, put_back_.data(), done);
         put_back_.erase(put_back_.begin(), put_back_.begin() + static_cast<ptrdiff_t>(done));
     }
-    while (done < count) {
-        const size_t n = std::fread(bytes + done, 1, count - done, stream_);
+    if (announce_ && done < count && !ended_) {
+        announce_ = false;
+        if (standard_input_ && ::isatty(0) == 1 && ::isatty(2) == 1) {
+            std::fflush(stdout);
+            std::fputs("tembris: reading standard input; end it with Ctrl-D\n", stderr);
+            std::fflush(stderr);
+        }
+    }
+    while (done < count && !ended_) {
+        const size_t wanted = count - done;
+        const size_t n = std::fread(bytes + done, 1, wanted, stream_);
         done += n;
-        if (n == 0) {
+        consumed_ += n;
+        if (n < wanted) {
             if (std::ferror(stream_)) {
                 fail_with_errno("cannot read " + display_);
             }
-            break;
+            ended_ = true;
+            if (expected_ && consumed_ < *expected_) {
+                throw WorkFailure(display_ + " changed while it was read (" +
+                                  std::to_string(consumed_) + " of " + std::to_string(*expected_) +
+                                  " bytes)");
+            }
         }
     }
     return done;

@@ -25,9 +25,15 @@ class InputFile : public LookaheadSource {
 
     const std::string& name() const { return display_; }
     bool is_standard_input() const { return standard_input_; }
+    // When standard input and the error stream are both terminals, says on the error stream,
+    // once, just before the first read waits, that standard input is read and how to end it:
+    // after any phrase prompt, never in front of it.
+    void announce_terminal_reading() { announce_ = true; }
 
-    // Fills `bytes` with up to `count` bytes, fewer only at the end of the input.
-    // Throws WorkFailure on a read error.
+    // Fills `bytes` with up to `count` bytes, fewer only at the end of the input, which is
+    // final: a terminal's one Ctrl-D ends it, as it ends the input of cat. Throws WorkFailure
+    // on a read error, and when a regular file ends short of the length it had when it was
+    // opened (another process cut it).
     size_t read(uint8_t* bytes, size_t count) override;
     // The next read gives these bytes first.
     void put_back(const uint8_t* bytes, size_t count);
@@ -47,6 +53,10 @@ class InputFile : public LookaheadSource {
     std::FILE* stream_ = nullptr;
     bool standard_input_ = false;
     bool owned_ = true;
+    bool announce_ = false;
+    bool ended_ = false;
+    uint64_t consumed_ = 0;             // bytes taken from the stream
+    std::optional<uint64_t> expected_;  // what a regular file held past its position at opening
     std::vector<uint8_t> put_back_;
     uint64_t start_ = 0;  // the file's offset where the input began
 };

@@ -9,6 +9,7 @@
 #include "cli/atomic_output.h"
 #include "cli/failures.h"
 #include "cli/key_source_options.h"
+#include "cli/output_names.h"
 #include "cli/same_file.h"
 #include "cli/value_checks.h"
 #include "keystore/key_files.h"
@@ -62,12 +63,12 @@ class KeygenCommand : public Command {
     }
 
     int run() override {
-        if (public_key_ == "-" && ::isatty(1) == 1) {
+        if (writes_to_terminal(public_key_)) {
             throw UsageFailure(
                 "refusing to write a key file to a terminal; name a file with -o or redirect "
                 "standard output");
         }
-        if (private_key_ == "-") {
+        if (!private_key_.empty() && output_descriptor(private_key_)) {
             throw UsageFailure("the private key is written to a named file only");
         }
         std::vector<NamedFile> files = {{"the public key", public_key_, true}};
@@ -101,7 +102,7 @@ class KeygenCommand : public Command {
         } catch (const WorkFailure&) {
             // Both key files or neither: a public key file that appeared meanwhile takes the
             // new private key file, placed only a moment ago, away again.
-            if (!force_ && !private_file.is_standard_output()) {
+            if (private_file.created_file()) {
                 std::remove(private_key_.c_str());
             }
             throw;

@@ -17,14 +17,20 @@
 #include "platform/console_input.h"
 #include "platform/named_file.h"
 #include "random/key_phrase_checks.h"
+#include "random/key_phrase_source.h"
 
 namespace tembris {
 
 namespace {
 
+// The most of a first line that is ever read: the bytes that count, then two more, enough
+// to tell a longer line (the warning) from one that ends in CR LF right after them. A source
+// that never ends its first line (/dev/zero, say) is read no further than a long line is.
+constexpr size_t line_bytes_read = static_cast<size_t>(key_phrase_bytes_kept) + 2;
+
 std::string first_line_of_stream(std::FILE* stream, const std::string& name) {
     std::string line;
-    for (;;) {
+    while (line.size() < line_bytes_read) {
         const int c = std::getc(stream);
         if (c == EOF) {
             if (std::ferror(stream)) {
@@ -32,19 +38,19 @@ std::string first_line_of_stream(std::FILE* stream, const std::string& name) {
             }
             return line;
         }
+        line.push_back(static_cast<char>(c));
         if (c == '\n') {
-            line.push_back('\n');
             return line;
         }
-        line.push_back(static_cast<char>(c));
     }
+    return line;
 }
 
 // One byte at a time, so that nothing after the line is taken from a descriptor that
 // the caller may go on reading.
 std::string first_line_of_descriptor(int fd) {
     std::string line;
-    for (;;) {
+    while (line.size() < line_bytes_read) {
         char c = 0;
         const ssize_t n = ::read(fd, &c, 1);
         if (n < 0 && errno == EINTR) {
@@ -61,6 +67,7 @@ std::string first_line_of_descriptor(int fd) {
             return line;
         }
     }
+    return line;
 }
 
 std::string without_line_end(std::string line) {

@@ -50,7 +50,8 @@ void add_phrase_options(CLI::App& command, PhraseOptions& options,
 // confirm when the options say twice). A usage failure when none is given and there is no
 // terminal; a work failure when the source cannot be read, the two typed phrases differ or
 // the phrase is empty. A phrase longer than the bytes that count gives one warning line on
-// the error stream, and is returned whole.
+// the error stream; a line from a file or a descriptor is read only as far as the warning
+// needs, so a longer one comes back cut past the bytes that count.
 std::string obtain_phrase(const PhraseOptions& options);
 
 }  // namespace tembris

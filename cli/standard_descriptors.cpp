@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace tembris {
 
@@ -28,6 +29,17 @@ void guard_standard_descriptors() {
     }
     ::signal(SIGPIPE, SIG_IGN);
     ::signal(SIGXFSZ, SIG_IGN);
+}
+
+int end_for_reader_gone() {
+    std::fflush(stderr);
+    ::signal(SIGPIPE, SIG_DFL);
+    sigset_t pipe_only;
+    ::sigemptyset(&pipe_only);
+    ::sigaddset(&pipe_only, SIGPIPE);
+    ::sigprocmask(SIG_UNBLOCK, &pipe_only, nullptr);
+    ::raise(SIGPIPE);
+    return 128 + SIGPIPE;
 }
 
 bool standard_descriptor_was_closed(int fd) { return fd >= 0 && fd < 3 && was_closed[fd]; }

@@ -27,11 +27,12 @@ bool bits_of(const char* text, int16_t& bits) {
     return false;
 }
 
+constexpr const char* usage_text =
+    "usage: tembris-diag show BITS | tembris-diag test_rw BITS"
+    " (BITS: 24, 48, 72, 96 or 120)\n";
+
 int usage() {
-    std::fputs(
-        "usage: tembris-diag show BITS | tembris-diag test_rw BITS"
-        " (BITS: 24, 48, 72, 96 or 120)\n",
-        stderr);
+    std::fputs(usage_text, stderr);
     return 2;
 }
 
@@ -42,6 +43,11 @@ int main(int argc, char** argv) {
     if (const auto refusal = tembris::kernel_setting_refusal()) {
         std::fprintf(stderr, "tembris: %s\n", refusal->c_str());
         return 2;
+    }
+    // Asked for, the usage is the program's output, and no error.
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fputs(usage_text, stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::fputs("tembris-diag " TEMBRIS_VERSION "\n", stdout);

@@ -3,6 +3,7 @@
 // reach one file, existing key files, files that are not framed, private outputs.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "cli_run.h"
 
@@ -111,7 +112,7 @@ TEST(cli_hardening_test, closed_standard_descriptors_are_errors_never_files) {
     }
 }
 
-TEST(cli_hardening_test, broken_pipes_and_size_limits_are_write_errors_not_signals) {
+TEST(cli_hardening_test, a_size_limit_is_a_write_error_and_a_reader_gone_ends_by_sigpipe) {
     ScratchFolder f;
     lay_out(f);
     write_file(f / "big", bytes_of_size(3 << 20));
@@ -123,11 +124,13 @@ TEST(cli_hardening_test, broken_pipes_and_size_limits_are_write_errors_not_signa
     EXPECT_EQ(limited.status, 1);
     EXPECT_EQ(limited.err, "tembris: cannot write t: File too large\n");
     EXPECT_EQ(read_file(f / "t"), "target");
-    EXPECT_EQ(folder_names(f.path()),
-              (std::vector<std::string>{"big", "e.tbr", "k2.prv", "k2.pub", "p1", "p2", "p3", "p4",
-                                        "p5", "plain", "t"}));
+    const std::vector<std::string> laid_out = {"big", "e.tbr", "k2.prv", "k2.pub", "p1", "p2",
+                                               "p3",  "p4",    "p5",     "plain",  "t"};
+    EXPECT_EQ(folder_names(f.path()), laid_out);
 
-    // The reader has gone before the command writes: its status is kept in a file.
+    // The reader has gone before the command writes, or goes after its first bytes: the
+    // command ends as SIGPIPE ends a process (141 in the shell), without a word, and leaves
+    // no temporary file. Its status is kept in a file.
     const std::vector<std::string> commands = {
         "encrypt -k k2.pub big",
         "decrypt --private-key k2.prv e.tbr",
@@ -141,11 +144,241 @@ TEST(cli_hardening_test, broken_pipes_and_size_limits_are_write_errors_not_signa
                                           "; echo $? > status ) | true; sleep 0.1; "
                                           "while [ ! -s status ]; do sleep 0.05; done; cat status",
                                       f.path());
-        EXPECT_EQ(r.out, "1\n") << command << ": " << r.err;
-        EXPECT_TRUE(r.err.empty() ||
-                    r.err == "tembris: cannot write standard output: Broken pipe\n")
-            << command << ": " << r.err;
+        EXPECT_EQ(r.out, "141\n") << command << ": " << r.err;
+        EXPECT_EQ(r.err, "") << command;
         fs::remove(f / "status");
+        EXPECT_EQ(folder_names(f.path()), laid_out) << command;
+    }
+    // A FIFO named by -o whose reader leaves as soon as it has opened it.
+    for (const char* command :
+         {"encrypt -k k2.pub -o fifo big", "show -g 5 --phrase-file p5 -o fifo"}) {
+        const ProgramResult r = shell(
+            "mkfifo fifo; ( exec 3<fifo ) & \"$T\" " + std::string(command) + "; echo $?; rm fifo",
+            f.path());
+        EXPECT_EQ(r.out, "141\n") << command << ": " << r.err;
+        EXPECT_EQ(r.err, "") << command;
+        EXPECT_EQ(folder_names(f.path()), laid_out) << command;
+    }
+    // A reader that takes the first bytes and leaves, seen by a shell's pipefail.
+    const std::vector<std::string> cut_short = {
+        "show -g 5 --phrase-file p5 | head -1",
+        "attack -k k2.pub big.tbr | head -c 10",
+        "report -g 5 --phrase-file p5 | head",
+    };
+    ASSERT_EQ(shell("\"$T\" encrypt -k k2.pub -o big.tbr big", f.path()).status, 0);
+    for (const std::string& line : cut_short) {
+        const ProgramResult r = run_program(
+            "/bin/bash", {"-c", "set -o pipefail; \"$0\" " + line + " > /dev/null", TEMBRIS_BIN},
+            "", f.path());
+        EXPECT_EQ(r.status, 141) << line << ": " << r.err;
+        EXPECT_EQ(r.err, "") << line;
+    }
+    // Any other write error keeps its message and status 1.
+    const ProgramResult full = shell("\"$T\" show -g 2 --phrase-file p2 > /dev/full", f.path());
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "tembris: cannot write standard output: No space left on device\n");
+}
+
+// The input is opened, then cut by another process while the command waits for its phrase
+// on descriptor 3 (a FIFO fed only once the cut is made): a regular file that ends before the
+// length it had is a failure, and the output is left as it was.
+TEST(cli_hardening_test, an_input_cut_while_it_is_read_is_a_failure) {
+    const std::string cut =
+        "head -c 8388608 /dev/zero > big; mkfifo fifo; echo OLD > out; "
+        "\"$T\" encrypt -g 2 --phrase-fd 3 -j 2 -o out INPUT 3<fifo & pid=$!; exec 4>fifo; "
+        "until grep -q '^0 0x3 ' /proc/$pid/syscall 2>/dev/null; do sleep 0.01; done; "
+        "truncate -s 1000000 big; cat p2 >&4; exec 4>&-; wait $pid; exit $?";
+    auto with_input = [&](const std::string& input) {
+        std::string script = cut;
+        script.replace(script.find("INPUT"), 5, input);
+        return script;
+    };
+    const std::vector<ShellCase> cases = {
+        {"a named file",
+         with_input("big"),
+         1,
+         "tembris: big changed while it was read (1000000 of 8388608 bytes)\n",
+         {{"out", "OLD\n"}},
+         {}},
+        {"standard input, a file read from its start",
+         with_input("< big"),
+         1,
+         "tembris: standard input changed while it was read (1000000 of 8388608 bytes)\n",
+         {{"out", "OLD\n"}},
+         {}},
+    };
+    for (const ShellCase& c : cases) {
+        ScratchFolder f;
+        lay_out(f);
+        expect_case(c, f, shell(c.script, f.path()));
+    }
+    // A sysfs file claims a page's size whatever it holds: it ends where its bytes end.
+    const fs::path online = "/sys/devices/system/cpu/online";
+    if (fs::exists(online)) {
+        ScratchFolder f;
+        lay_out(f);
+        const ProgramResult r =
+            tembris_cli({"encrypt", "-k", "k2.pub", "-o", "out", online}, f.path());
+        EXPECT_EQ(r.status, 0) << r.err;
+    }
+}
+
+// Outputs that are not plain files: the names of descriptors are written as standard output
+// is, a symbolic link is followed to the file it leads to (the link stays), a link to
+// nothing is refused.
+TEST(cli_hardening_test, descriptors_and_links_named_as_outputs_are_written_through) {
+    const std::string framed = g_file(2, "v2.tbr");
+    const std::string is_link = "; st=$?; [ -L link ] || echo 'link replaced' >&2; exit $st";
+    const std::vector<ShellCase> cases = {
+        {"/dev/stdout redirected to a file",
+         "\"$T\" encrypt -k k2.pub -o /dev/stdout plain > red",
+         0,
+         "",
+         {{"red", framed}},
+         {}},
+        {"/dev/fd/1",
+         "\"$T\" encrypt -k k2.pub -o /dev/fd/1 plain > red",
+         0,
+         "",
+         {{"red", framed}},
+         {}},
+        {"/proc/self/fd/1",
+         "\"$T\" encrypt -k k2.pub -o /proc/self/fd/1 plain > red",
+         0,
+         "",
+         {{"red", framed}},
+         {}},
+        {"/dev/stderr",
+         "\"$T\" encrypt -k k2.pub -o /dev/stderr plain 2> red",
+         0,
+         "",
+         {{"red", framed}},
+         {}},
+        {"/dev/fd/3",
+         "\"$T\" encrypt -k k2.pub -o /dev/fd/3 plain 3> red",
+         0,
+         "",
+         {{"red", framed}},
+         {}},
+        {"a descriptor not open",
+         "\"$T\" encrypt -k k2.pub -o /dev/fd/99 plain",
+         1,
+         "tembris: cannot write /dev/fd/99: Bad file descriptor\n",
+         {},
+         {}},
+        {"a descriptor open for reading only",
+         "\"$T\" encrypt -k k2.pub -o /dev/fd/3 plain 3< p1",
+         1,
+         "tembris: cannot write /dev/fd/3: Bad file descriptor\n",
+         {{"p1", g_file(1, "phrase")}},
+         {}},
+        {"keygen's -o /dev/stdout",
+         "\"$T\" keygen -g 2 --phrase-file p2 -o /dev/stdout > red",
+         0,
+         "",
+         {{"red", g_file(2, "pub")}},
+         {}},
+        {"keygen's private key to a descriptor",
+         "\"$T\" keygen -g 2 --phrase-file p2 -o k.pub --private-key-out /dev/fd/1 > red",
+         2,
+         "tembris: the private key is written to a named file only\n",
+         {{"red", ""}},
+         {"k.pub"}},
+        {"a link to a regular file",
+         "echo OLD > real; ln -s real link; \"$T\" encrypt -k k2.pub -o link plain" + is_link,
+         0,
+         "",
+         {{"real", framed}},
+         {}},
+        {"a link to a link in a folder",
+         "mkdir in; echo OLD > in/real; ln -s in/real hop; ln -s hop link; "
+         "\"$T\" encrypt -k k2.pub -o link plain" +
+             is_link + "; [ -L hop ] || echo hop >&2",
+         0,
+         "",
+         {{"in/real", framed}},
+         {}},
+        {"a link to a FIFO",
+         "mkfifo fifo; ln -s fifo link; cat fifo > got & \"$T\" encrypt -k k2.pub -o link plain; "
+         "st=$?; wait; [ -L link ] || echo 'link replaced' >&2; exit $st",
+         0,
+         "",
+         {{"got", framed}},
+         {}},
+        {"a link to a device",
+         "ln -s /dev/null link; \"$T\" encrypt -k k2.pub -o link plain" + is_link,
+         0,
+         "",
+         {},
+         {}},
+        {"a link to nothing",
+         "ln -s nowhere link; \"$T\" encrypt -k k2.pub -o link plain" + is_link,
+         1,
+         "tembris: link is a symbolic link to nothing\n",
+         {},
+         {"nowhere"}},
+        {"a loop of links",
+         "ln -s other link; ln -s link other; \"$T\" encrypt -k k2.pub -o link plain" + is_link,
+         1,
+         "tembris: link is a symbolic link to nothing\n",
+         {},
+         {}},
+        {"keygen: a link to an existing file exists",
+         "echo OLD > real; ln -s real link; \"$T\" keygen -g 2 --phrase-file p2 -o link" + is_link,
+         1,
+         "tembris: link exists (use --force to replace it)\n",
+         {{"real", "OLD\n"}},
+         {}},
+        {"keygen --force replaces the file the link leads to",
+         "echo OLD > real; ln -s real link; \"$T\" keygen --force -g 2 --phrase-file p2 -o link" +
+             is_link,
+         0,
+         "",
+         {{"real", g_file(2, "pub")}},
+         {}},
+        {"keygen: a link to nothing",
+         "ln -s nowhere link; \"$T\" keygen -g 2 --phrase-file p2 -o link" + is_link,
+         1,
+         "tembris: link is a symbolic link to nothing\n",
+         {},
+         {"nowhere"}},
+    };
+    for (const ShellCase& c : cases) {
+        ScratchFolder f;
+        lay_out(f);
+        expect_case(c, f, shell(c.script, f.path()));
+    }
+}
+
+// The kernel's rule for links in a sticky folder writable by all: followed only when the
+// caller or the folder's owner owns the link. A root caller makes links of another user.
+TEST(cli_hardening_test, a_link_in_a_shared_folder_is_followed_only_when_its_owner_may_be_trusted) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "links of another user need root";
+    }
+    const std::string make = "echo OLD > real; mkdir -m 1777 shared; ln -s ../real shared/link; ";
+    const std::string run = "\"$T\" encrypt -k k2.pub -o shared/link plain";
+    const std::string framed = g_file(2, "v2.tbr");
+    const std::vector<ShellCase> cases = {
+        {"another user's link",
+         make + "chown -h 4321 shared/link; " + run,
+         1,
+         "tembris: shared/link is a symbolic link in a shared folder; name its target\n",
+         {{"real", "OLD\n"}},
+         {}},
+        {"the caller's own link", make + run, 0, "", {{"real", framed}}, {}},
+        {"a link of the folder's owner",
+         make + "chown -h 4321 shared/link; chown 4321 shared; " + run,
+         0,
+         "",
+         {{"real", framed}},
+         {}},
+    };
+    for (const ShellCase& c : cases) {
+        ScratchFolder f;
+        lay_out(f);
+        expect_case(c, f, shell(c.script, f.path()));
+        EXPECT_TRUE(fs::is_symlink(f / "shared/link")) << c.what;
     }
 }
 

@@ -168,6 +168,40 @@ TEST(cli_keys_test, only_the_first_254_bytes_of_a_long_phrase_count_and_a_warnin
     ::unsetenv("TEMBRIS_TEST_PHRASE");
 }
 
+TEST(cli_keys_test, a_first_line_that_never_ends_is_read_only_as_far_as_the_phrase_uses_it) {
+    ScratchFolder f;
+    write_file(f / "a254", std::string(254, 'a') + "\n");
+    const ProgramResult cut_line = public_key_from({"--phrase-file", "a254"}, f.path());
+    ASSERT_EQ(cut_line.status, 0);
+    // Endless sources, under a memory limit far below what reading them whole would take.
+    struct Endless {
+        const char* source;
+        int status;
+        std::string err;
+        bool same_key;
+    };
+    const std::string warning =
+        "tembris: warning: only the first 254 bytes of the key phrase count\n";
+    const std::vector<Endless> cases = {
+        {"--phrase-file /dev/zero", 1, "tembris: the key phrase is empty\n", false},
+        {"--phrase-file - < <(tr '\\0' a < /dev/zero)", 0, warning, true},
+        {"--phrase-fd 3 3< <(tr '\\0' a < /dev/zero)", 0, warning, true},
+    };
+    for (const Endless& c : cases) {
+        const ProgramResult r = run_program(
+            "/bin/bash",
+            {"-c", std::string("ulimit -v 2000000; \"$0\" keygen -g 2 -o - ") + c.source,
+             TEMBRIS_BIN},
+            "", f.path(), 20);
+        EXPECT_FALSE(r.timed_out) << c.source;
+        EXPECT_EQ(r.status, c.status) << c.source;
+        EXPECT_EQ(r.err, c.err) << c.source;
+        if (c.same_key) {
+            EXPECT_TRUE(r.out == cut_line.out) << c.source;
+        }
+    }
+}
+
 TEST(cli_keys_test, an_empty_or_missing_phrase_fails_with_status_1) {
     ScratchFolder f;
     write_file(f / "empty", "\nnot the first line\n");

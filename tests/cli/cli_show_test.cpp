@@ -73,15 +73,12 @@ TEST(cli_show_test, named_members_come_in_the_order_named_under_their_own_labels
     EXPECT_EQ(identity.out, "\nkey_I is" + rows + "\n");
 }
 
-TEST(cli_show_test, an_unknown_name_is_a_usage_error_listing_the_valid_ones) {
+TEST(cli_show_test, an_unknown_name_is_a_usage_error_pointing_to_the_help) {
     ScratchFolder f;
     const ProgramResult r = tembris_cli(show(1, {"key_M", "plain_text"}), f.path());
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    for (const char* name : {"public_key_K", "key_M_inverse", "key_I", "replacement_rows",
-                             "key_T_replaced", "key_Jumble", "A_inverse", "A_expanded", "B"}) {
-        EXPECT_NE(r.err.find(name), std::string::npos) << name;
-    }
+    EXPECT_EQ(r.err, "tembris: there is no matrix plain_text; see 'tembris help show'\n");
 }
 
 TEST(cli_show_test, output_to_a_file_is_the_same_text_and_nothing_on_standard_output) {

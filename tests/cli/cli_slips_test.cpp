@@ -110,8 +110,80 @@ TEST(cli_slips_test, an_unknown_option_names_the_command_its_help_and_the_closes
         {{"--verison"},
          "tembris: tembris has no option --verison (did you mean --version?); see 'tembris "
          "help'\n"},
-        {{"-g", "1", "encrypt"}, "tembris: tembris has no option -g; see 'tembris help'\n"},
     });
+}
+
+// The parser's own texts never reach a user: a flag given a value, an option given twice,
+// a matrix that does not exist, an option of a command put before the command, and the
+// hints for the words a user is likely to try.
+TEST(cli_slips_test, every_slip_is_named_in_the_programs_own_words) {
+    const std::string before_command =
+        " is an option of a command: put it after the command, as in 'tembris COMMAND ";
+    expect_slips({
+        {{"encrypt", "--raw=0", "-k", "k.pub", "-o", "x", "plain"},
+         "tembris: --raw takes no value\n"},
+        {{"encrypt", "--raw=no", "-k", "k.pub", "-o", "x", "plain"},
+         "tembris: --raw takes no value\n"},
+        {{"keygen", "--force=false", "-g", "1", "--phrase-file", "phrase", "-o", "x"},
+         "tembris: --force takes no value\n"},
+        {{"--version=1"}, "tembris: --version takes no value\n"},
+        {{"--help=x"}, "tembris: --help takes no value\n"},
+        {{"encrypt", "--help=x"}, "tembris: --help takes no value\n"},
+        {{"encrypt", "-q=0", "-k", "k.pub", "-o", "x", "plain"}, "tembris: -q takes no value\n"},
+        {{"encrypt", "--quiet=x", "-k", "k.pub", "-o", "x", "plain"},
+         "tembris: --quiet takes no value\n"},
+        {{"encrypt", "-k", "k.pub", "-o", "x", "-o", "y", "plain"}, "tembris: -o is given twice\n"},
+        {{"encrypt", "-k", "k.pub", "--output=x", "--output", "y", "plain"},
+         "tembris: --output is given twice\n"},
+        {{"decrypt", "-g", "1", "-g", "2", "plain"}, "tembris: -g is given twice\n"},
+        {{"show", "-g", "1", "--phrase-file", "phrase", "KEY_M"},
+         "tembris: there is no matrix KEY_M (did you mean key_M?); see 'tembris help show'\n"},
+        {{"show", "-g", "1", "--phrase-file", "phrase", "key_M", "A_invers"},
+         "tembris: there is no matrix A_invers (did you mean A_inverse?); see 'tembris help "
+         "show'\n"},
+        {{"show", "-g", "1", "--phrase-file", "phrase", "plain_text"},
+         "tembris: there is no matrix plain_text; see 'tembris help show'\n"},
+        {{"-V"},
+         "tembris: tembris has no option -V (did you mean --version?); see 'tembris help'\n"},
+        {{"-v"},
+         "tembris: tembris has no option -v (did you mean --version?); see 'tembris help'\n"},
+        {{"version"},
+         "tembris: there is no command version (did you mean 'tembris --version'?); " +
+             std::string(commands) + "\n"},
+        {{"rep"},
+         "tembris: there is no command rep (did you mean report?); " + std::string(commands) +
+             "\n"},
+        {{"encrypt", "--out", "x", "-k", "k.pub", "plain"},
+         "tembris: encrypt has no option --out (did you mean -o or --output?); see 'tembris "
+         "help encrypt'\n"},
+        {{"keygen", "--out", "x", "-g", "1"},
+         "tembris: keygen has no option --out (did you mean -o or --output?); see 'tembris "
+         "help keygen'\n"},
+        {{"encrypt", "--key", "k.pub", "plain"},
+         "tembris: encrypt has no option --key (did you mean -k or --public-key?); see "
+         "'tembris help encrypt'\n"},
+        {{"decrypt", "--key", "k.pub", "plain"},
+         "tembris: decrypt has no option --key (did you mean --private-key?); see 'tembris "
+         "help decrypt'\n"},
+        {{"-g", "5", "encrypt"}, "tembris: -g" + before_command + "-g ...'; see 'tembris help'\n"},
+        {{"--groups=5", "encrypt"},
+         "tembris: --groups" + before_command + "--groups ...'; see 'tembris help'\n"},
+        {{"-q", "encrypt"}, "tembris: -q" + before_command + "-q ...'; see 'tembris help'\n"},
+    });
+}
+
+TEST(cli_slips_test, help_wins_over_a_missing_value) {
+    ScratchFolder f;
+    const ProgramResult asked = tembris_cli({"encrypt", "--help"}, f.path());
+    ASSERT_EQ(asked.status, 0);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"encrypt", "-h", "-k"},
+          std::vector<std::string>{"encrypt", "--help", "-o"}}) {
+        const ProgramResult r = tembris_cli(arguments, f.path());
+        EXPECT_EQ(r.status, 0) << arguments[2];
+        EXPECT_EQ(r.out, asked.out) << arguments[2];
+        EXPECT_EQ(r.err, "") << arguments[2];
+    }
 }
 
 TEST(cli_slips_test, an_option_of_another_command_is_named_as_this_ones_slip) {

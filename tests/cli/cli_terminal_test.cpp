@@ -139,7 +139,13 @@ TEST(cli_terminal_test, ciphertext_is_never_written_to_a_terminal) {
              {"encrypt", "-g", "1", "--phrase-file", g_path(1, "phrase"),
               vector_path("sample.plain")},
              {"encrypt", "-k", vector_path("g1.pub"), "-o", "-", vector_path("sample.plain")},
+             // The names of the terminal's descriptor are the terminal.
+             {"encrypt", "-k", vector_path("g1.pub"), "-o", "/dev/stdout",
+              vector_path("sample.plain")},
+             {"encrypt", "-k", vector_path("g1.pub"), "-o", "/proc/self/fd/1",
+              vector_path("sample.plain")},
              {"keygen", "-g", "1", "--phrase-file", g_path(1, "phrase"), "-o", "-"},
+             {"keygen", "-g", "1", "--phrase-file", g_path(1, "phrase"), "-o", "/dev/fd/1"},
              // The report and pictures: large, and the report holds the private key.
              {"report", "-g", "1", "--phrase-file", g_path(1, "phrase")},
              {"report", "-k", vector_path("g1.pub")},
@@ -207,6 +213,101 @@ TEST(cli_terminal_test, progress_shows_on_a_terminal_after_a_second_and_is_clear
     EXPECT_EQ(piped.status, 0);
     EXPECT_EQ(piped.err, "");
     EXPECT_EQ(read_file(f / "sealed").size(), 16 + 3u * 1024 * 1024 + 18);
+}
+
+// Standard input on a terminal ends with one Ctrl-D, as cat's does; when the error stream is
+// a terminal too, the command says once, after the phrase prompts, that it reads it.
+TEST(cli_terminal_test, standard_input_on_a_terminal_is_announced_and_ends_with_one_ctrl_d) {
+    const std::string notice = "tembris: reading standard input; end it with Ctrl-D\r\n";
+    const std::string typed_phrase = phrase_of(2) + "\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        bool stderr_on_terminal;
+        std::vector<std::pair<std::string, std::string>> answers;  // text shown, then typed
+        std::string screen;
+        std::string plaintext;  // what the framed output holds
+    };
+    const std::vector<Case> cases = {
+        {"a line, then Ctrl-D",
+         {"encrypt", "-k", "k2.pub", "-o", "out"},
+         true,
+         {{notice, "hello\n"}, {"hello\r\n", "\x04"}},
+         notice + "hello\r\n",
+         "hello\n"},
+        {"Ctrl-D alone",
+         {"encrypt", "-k", "k2.pub", "-o", "out"},
+         true,
+         {{notice, "\x04"}},
+         notice,
+         ""},
+        {"a part line, then Ctrl-D twice",
+         {"encrypt", "-k", "k2.pub", "-o", "out"},
+         true,
+         {{notice, "ab\x04"}, {"ab", "\x04"}},
+         notice + "ab",
+         "ab"},
+        {"after the phrase prompts",
+         {"encrypt", "-g", "2", "-o", "out"},
+         true,
+         {{"Key phrase: ", typed_phrase},
+          {"Same key phrase again: ", typed_phrase},
+          {notice, "hi\n"},
+          {"hi\r\n", "\x04"}},
+         asked_twice + notice + "hi\r\n",
+         "hi\n"},
+        {"-q says nothing",
+         {"encrypt", "-q", "-k", "k2.pub", "-o", "out"},
+         true,
+         {{"", "hello\n\x04"}},
+         "hello\r\n",
+         "hello\n"},
+        {"the error stream elsewhere",
+         {"encrypt", "-k", "k2.pub", "-o", "out"},
+         false,
+         {{"", "hello\n\x04"}},
+         "hello\r\n",
+         "hello\n"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder f;
+        write_file(f / "k2.pub", g_file(2, "pub"));
+        TerminalRun run;
+        run.arguments = c.arguments;
+        run.folder = f.path();
+        run.stdin_on_terminal = true;
+        run.stderr_on_terminal = c.stderr_on_terminal;
+        run.answer_after_ms = 100;
+        run.wait_for = c.answers[0].first;
+        run.typed = c.answers[0].second;
+        run.then.assign(c.answers.begin() + 1, c.answers.end());
+        const TerminalResult r = run_on_terminal(run, 10);
+        EXPECT_EQ(r.status, 0) << c.what << ": " << r.err;
+        EXPECT_EQ(r.screen, c.screen) << c.what;
+        EXPECT_EQ(r.out + r.err, "") << c.what;
+        const ProgramResult same =
+            tembris_cli({"encrypt", "-k", "k2.pub", "-o", "piped"}, f.path(), c.plaintext);
+        ASSERT_EQ(same.status, 0);
+        EXPECT_TRUE(read_file(f / "out") == read_file(f / "piped")) << c.what;
+    }
+    // decrypt and attack announce it as encrypt does.
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"decrypt", "--private-key", "k2.prv", "-o", "out"},
+          std::vector<std::string>{"attack", "-k", "k2.pub", "-o", "out"}}) {
+        ScratchFolder f;
+        write_file(f / "k2.pub", g_file(2, "pub"));
+        write_file(f / "k2.prv", g_file(2, "priv"));
+        TerminalRun run;
+        run.arguments = arguments;
+        run.folder = f.path();
+        run.stdin_on_terminal = true;
+        run.stderr_on_terminal = true;
+        run.wait_for = notice;
+        run.typed = "\x04";
+        const TerminalResult r = run_on_terminal(run, 10);
+        EXPECT_EQ(r.status, 1) << arguments[0];
+        EXPECT_EQ(r.screen.rfind(notice + "tembris: ", 0), 0u) << arguments[0] << ": " << r.screen;
+    }
 }
 
 }  // namespace

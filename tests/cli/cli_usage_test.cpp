@@ -62,7 +62,9 @@ TEST(cli_usage_test, usage_errors_give_status_2_and_one_tembris_line) {
          "tembris: there is no command sign; the commands are keygen, encrypt, decrypt, attack, "
          "show, report, help"},
         {{"help", "keygen", "encrypt"}, ""},
-        {{"--quiet"}, "tembris: tembris has no option --quiet; see 'tembris help'"},
+        {{"--quiet"},
+         "tembris: --quiet is an option of a command: put it after the command, as in 'tembris "
+         "COMMAND --quiet ...'; see 'tembris help'"},
     };
     for (const Case& c : cases) {
         const ProgramResult r = tembris_cli(c.arguments, f.path());

@@ -63,6 +63,16 @@ TEST(diag_test, show_prints_start_and_nothing_else) {
     }
 }
 
+TEST(diag_test, help_asked_for_is_the_usage_line_on_standard_output) {
+    for (const char* asked : {"--help", "-h"}) {
+        ScratchFolder folder;
+        const ProgramResult r = run_diag({asked}, "", folder);
+        EXPECT_EQ(r.out, usage_text) << asked;
+        EXPECT_EQ(r.err, "") << asked;
+        EXPECT_EQ(r.status, 0) << asked;
+    }
+}
+
 TEST(diag_test, anything_but_a_routine_and_a_block_length_gets_the_usage_line) {
     const std::vector<std::vector<std::string>> cases = {{},
                                                          {"show"},

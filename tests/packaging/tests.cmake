@@ -21,6 +21,11 @@ add_test(NAME completion_test
          COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/completion_test.sh
                  ${PROJECT_SOURCE_DIR}/packaging/tembris.bash $<TARGET_FILE:tembris>)
 
+# Each manual page's footer names the program and the release it describes.
+add_test(NAME man_pages_name_the_release
+         COMMAND bash -c "for page in \"$@\"; do grep -qx '.Os tembris ${PROJECT_VERSION}' \"$page\" || { echo \"$page: no .Os tembris ${PROJECT_VERSION}\"; exit 1; }; done"
+                 man_pages ${PROJECT_SOURCE_DIR}/man/tembris.1 ${PROJECT_SOURCE_DIR}/man/tembris-diag.1)
+
 find_program(TEMBRIS_MANDOC mandoc)
 if(TEMBRIS_MANDOC)
   add_test(NAME man_pages_lint
