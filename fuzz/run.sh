@@ -131,6 +131,14 @@ for target in "${targets[@]}"; do
     # for them.
     options+=:malloc_context_size=0
   fi
+  if [ "$target" = key_file ] && [ -z "${ASAN_OPTIONS:-}" ]; then
+    # An input frees about 175 KiB in some 500 pieces, most of them small (the key sets
+    # the readers make, the block tables' builders): a freed piece is handed out again once
+    # the quarantine has passed it, by then far out of the processor's caches, and those
+    # misses cost more than the reads. 4 MiB still hold the frees of some 20 inputs: a
+    # use after free within an input, or in the next ones, is still reported.
+    options+=:quarantine_size_mb=4
+  fi
   started=$(date +%s)
   # Absolute paths throughout: the dialogue target enters its own scratch folder (made
   # under TMPDIR) at its first input.

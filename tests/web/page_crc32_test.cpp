@@ -1,4 +1,4 @@
-// The page's own CRC-32 gives zlib's crc32 for every length, whole or in parts.
+// The page's own CRC-32 gives zlib's crc32 at every length and alignment, whole or in parts.
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -32,35 +32,60 @@ TEST(page_crc32_test, known_check_values) {
     }
 }
 
-TEST(page_crc32_test, equals_zlib_at_every_length_and_split) {
-    std::vector<uint8_t> bytes(1000);
-    uint32_t x = 12345;
+std::vector<uint8_t> random_bytes(size_t count, uint32_t seed) {
+    std::vector<uint8_t> bytes(count);
+    uint32_t x = seed;
     for (uint8_t& b : bytes) {
         x = x * 1103515245u + 12345u;
         b = static_cast<uint8_t>(x >> 16);
     }
-    for (size_t n = 0; n <= bytes.size(); n += n < 40 ? 1 : 37) {
-        EXPECT_EQ(page_crc32(0, bytes.data(), n), zlib_crc(0, bytes, 0, n)) << n << " bytes";
-        // Continued over a second part, as a file is read buffer by buffer.
-        const size_t half = n / 3;
-        const uint32_t first = page_crc32(0, bytes.data(), half);
-        EXPECT_EQ(page_crc32(first, bytes.data() + half, n - half), zlib_crc(0, bytes, 0, n))
-            << n << " bytes split at " << half;
+    return bytes;
+}
+
+// The sum takes sixteen bytes a step, then the rest one at a time: every length around
+// those steps, at starts of every alignment, continued from the sum of the bytes before,
+// as a file is summed buffer by buffer.
+TEST(page_crc32_test, equals_zlib_at_every_length_and_start) {
+    const std::vector<uint8_t> bytes = random_bytes((size_t{1} << 20) + 400, 12345);
+    std::vector<size_t> lengths;
+    for (size_t n = 0; n <= 300; ++n) {
+        lengths.push_back(n);
+    }
+    for (const size_t n : {511, 512, 513, 4095, 4096, 4097, 65535, 65536, 1048576 + 7}) {
+        lengths.push_back(n);
+    }
+    for (const size_t start : {0, 1, 2, 3, 7, 8, 15, 63}) {
+        const uint32_t before = zlib_crc(0, bytes, 0, start);
+        for (const size_t n : lengths) {
+            ASSERT_EQ(page_crc32(before, bytes.data() + start, n),
+                      zlib_crc(before, bytes, start, n))
+                << n << " bytes at " << start;
+        }
     }
     const std::vector<uint8_t> all_ones(300, 0xFF);
     EXPECT_EQ(page_crc32(0, all_ones.data(), all_ones.size()),
               zlib_crc(0, all_ones, 0, all_ones.size()));
+    // An empty piece may come without bytes at all (an empty vector's data()).
+    EXPECT_EQ(page_crc32(0xCBF43926u, nullptr, 0), 0xCBF43926u);
+}
+
+// A sum continued over a second piece, split anywhere, is the sum of the whole.
+TEST(page_crc32_test, continues_across_every_split) {
+    const std::vector<uint8_t> bytes = random_bytes(300, 777);
+    for (size_t n = 0; n <= bytes.size(); n += n < 70 ? 1 : 23) {
+        const uint32_t whole = zlib_crc(0, bytes, 0, n);
+        for (size_t split = 0; split <= n; ++split) {
+            const uint32_t first = page_crc32(0, bytes.data(), split);
+            ASSERT_EQ(page_crc32(first, bytes.data() + split, n - split), whole)
+                << n << " bytes split at " << split;
+        }
+    }
 }
 
 // Sums of buffers made apart, joined as the pump joins them, at every split and for lengths
 // past 32 bits.
 TEST(page_crc32_test, joined_equals_zlibs_combination) {
-    std::vector<uint8_t> bytes(700);
-    uint32_t x = 99;
-    for (uint8_t& b : bytes) {
-        x = x * 1103515245u + 12345u;
-        b = static_cast<uint8_t>(x >> 16);
-    }
+    const std::vector<uint8_t> bytes = random_bytes(700, 99);
     for (size_t at = 0; at <= bytes.size(); at += at < 20 ? 1 : 53) {
         const uint32_t a = page_crc32(0, bytes.data(), at);
         const uint32_t b = page_crc32(0, bytes.data() + at, bytes.size() - at);
