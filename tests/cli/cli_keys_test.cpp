@@ -8,6 +8,7 @@
 
 #include "bad_key_files.h"
 #include "cli_run.h"
+#include "sanitizer_build.h"
 
 namespace tembris::testing {
 namespace {
@@ -187,12 +188,17 @@ TEST(cli_keys_test, a_first_line_that_never_ends_is_read_only_as_far_as_the_phra
         {"--phrase-file - < <(tr '\\0' a < /dev/zero)", 0, warning, true},
         {"--phrase-fd 3 3< <(tr '\\0' a < /dev/zero)", 0, warning, true},
     };
+#ifdef TEMBRIS_UNDER_ASAN
+    // The sanitizer's runtime cannot start under a limit of address space: there the time
+    // limit alone shows a source read to its end.
+    const std::string limit;
+#else
+    const std::string limit = "ulimit -v 2000000; ";
+#endif
     for (const Endless& c : cases) {
         const ProgramResult r = run_program(
-            "/bin/bash",
-            {"-c", std::string("ulimit -v 2000000; \"$0\" keygen -g 2 -o - ") + c.source,
-             TEMBRIS_BIN},
-            "", f.path(), 20);
+            "/bin/bash", {"-c", limit + "\"$0\" keygen -g 2 -o - " + c.source, TEMBRIS_BIN}, "",
+            f.path(), 20);
         EXPECT_FALSE(r.timed_out) << c.source;
         EXPECT_EQ(r.status, c.status) << c.source;
         EXPECT_EQ(r.err, c.err) << c.source;

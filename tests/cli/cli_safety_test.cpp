@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "cli_run.h"
+#include "sanitizer_build.h"
 
 namespace tembris::testing {
 namespace {
@@ -276,14 +277,6 @@ long peak_kilobytes(const std::vector<std::string>& arguments, const fs::path& f
     ::wait4(pid, &wstatus, 0, &usage);
     return WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0 ? usage.ru_maxrss : -1;
 }
-
-#if defined(__SANITIZE_ADDRESS__)
-#define TEMBRIS_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TEMBRIS_UNDER_ASAN 1
-#endif
-#endif
 
 TEST(cli_safety_test, large_files_stream_through_fixed_buffers) {
 #ifdef TEMBRIS_UNDER_ASAN
