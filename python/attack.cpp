@@ -2,12 +2,15 @@
 #include "python/attack.h"
 
 #include "blockio/byte_packing.h"
+#include "blockio/job_count.h"
 #include "cipher/group_count.h"
 #include "cryptanalysis/attack_refusal.h"
 #include "cryptanalysis/attack_view.h"
 #include "cryptanalysis/table_attack.h"
 #include "keystore/key_file_bytes.h"
+#include "pictures/attack_section.h"
 #include "python/arguments.h"
+#include "python/bit_arrays.h"
 #include "python/block_pumps.h"
 #include "python/byte_buffers.h"
 #include "python/matrix_arrays.h"
@@ -63,11 +66,20 @@ py::bytes Attack::decrypt(const py::handle& data, bool framed, const py::handle&
         return decrypt_framed_bytes(operation, input, threads, groups(), name,
                                     FramedKey::public_key);
     }
-    return pump_raw_bytes(operation, input, threads);
+    return pump_raw_bytes(operation, input.bytes(), threads);
 }
 
+py::array_t<uint8_t> Attack::decrypt_blocks(const py::handle& blocks) {
+    return blocks_through(blocks, C_->unpadded_length, "blocks",
+                          [&](std::span<const uint8_t> bytes) {
+                              return pump_raw_bytes(TableAttack(tables()), bytes, default_jobs());
+                          });
+}
+
+std::string Attack::view_svg() const { return attack_view_svg_document(chain_); }
+
 py::object Attack::trace(const py::handle& ciphertext_block) const {
-    const HeldBytes given(ciphertext_block);
+    const HeldBytes given(ciphertext_block, "ciphertext_block");
     if (given.bytes().size() != static_cast<size_t>(block_bytes())) {
         throw ModuleError("ciphertext_block: a block of this key is " +
                           std::to_string(block_bytes()) + " bytes, not " +
@@ -75,7 +87,16 @@ py::object Attack::trace(const py::handle& ciphertext_block) const {
     }
     BitMatrix encrypted(1, C_->unpadded_length);
     bytes_to_vector(given.bytes().data(), given.bytes().size(), encrypted);
-    return py::cast(attack_trace_record(trace_attack(chain_, encrypted)));
+    AttackTraceRecord record = attack_trace_record(trace_attack(chain_, encrypted));
+    AttackSectionInput section;
+    section.chain = &chain_;
+    section.public_key_K = C_->public_key_K;
+    section.encrypted_text = &encrypted;
+    const std::string_view block(PyBytes_AS_STRING(record.block.ptr()),
+                                 static_cast<size_t>(PyBytes_GET_SIZE(record.block.ptr())));
+    section.block.assign(block.begin(), block.end());
+    record.html = attack_section(section);
+    return py::cast(std::move(record));
 }
 
 void add_attack(py::module_& module) {
@@ -89,15 +110,21 @@ void add_attack(py::module_& module) {
                                "attack_view_of_public_key_K: the key's differences in the "
                                "attack's coordinates, a staircase, as a read-only array")
         .def_property_readonly("order", &Attack::order, "the row groups in the order they peel")
-        .def("decrypt", &Attack::decrypt, py::arg("data"), py::kw_only(), py::arg("framed") = true,
+        .def("decrypt", &Attack::decrypt, py::arg("data"), py::arg("framed") = true,
              py::arg("jobs") = py::none(), py::arg("name") = "data",
              "The bytes `tembris attack` writes for `data`, a ciphertext made with this public "
              "key: framed, or raw blocks when framed=False (as --raw). The GIL is released "
              "while the blocks are recovered.")
+        .def("decrypt_blocks", &Attack::decrypt_blocks, py::arg("blocks"),
+             "N ciphertext blocks x block bits (an array of integers or bools, 0 and 1 only) "
+             "recovered block by block: a new uint8 array of the same shape. Bit k of byte b "
+             "(least significant bit first) is bit 8b + k of a block, as in every vector of a "
+             "trace.")
+        .def("view_svg", &Attack::view_svg)
         .def("trace", &Attack::trace, py::arg("ciphertext_block"),
              "One ciphertext block (block_bytes bytes) recovered step by step.")
         .def("__repr__", [](const Attack& a) {
-            return "<tembris.Attack on a public key of " + std::to_string(a.groups()) + " groups>";
+            return "<tembris.Attack on a public key of " + groups_text(a.groups()) + ">";
         });
     module.def(
         "attack",
