@@ -16,11 +16,20 @@ std::string type_name(const pybind11::handle& value) {
     return std::string(pybind11::str(value.get_type().attr("__name__")));
 }
 
+// Python's bool and numpy's, which both have __index__.
+bool is_bool(const pybind11::handle& value) {
+    if (PyBool_Check(value.ptr())) {
+        return true;
+    }
+    return !PyLong_CheckExact(value.ptr()) &&
+           pybind11::isinstance(value, pybind11::module_::import("numpy").attr("bool_"));
+}
+
 // An integer of any size (an int, or anything with __index__, as numpy's integers), in
 // [low, high]. A bool is an int to Python but never a count: True would be one group.
 long long int_in_range(const pybind11::handle& value, const char* name, long long low,
                        long long high) {
-    if (PyBool_Check(value.ptr()) || !PyIndex_Check(value.ptr())) {
+    if (is_bool(value) || !PyIndex_Check(value.ptr())) {
         throw pybind11::type_error(std::string(name) + " must be an int, not " + type_name(value));
     }
     const pybind11::object index =

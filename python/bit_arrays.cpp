@@ -43,11 +43,12 @@ py::array_t<uint8_t> zeros_and_ones(const py::handle& given, const char* name) {
     const py::module_ numpy = py::module_::import("numpy");
     const py::array array = numpy.attr("asarray")(given);
     const char kind = array.dtype().kind();
-    if (kind != 'b' && kind != 'i' && kind != 'u') {
+    // An empty list is numpy's float64, yet no value in it is wrong.
+    if (kind != 'b' && kind != 'i' && kind != 'u' && array.size() != 0) {
         throw py::type_error(std::string(name) + " must be an array of integers or bools, not " +
                              std::string(py::str(array.dtype())));
     }
-    if (kind != 'b') {
+    if (kind != 'b' && array.size() != 0) {
         const bool other = py::bool_(numpy.attr("any")(array.attr("__gt__")(1))) ||
                            (kind == 'i' && py::bool_(numpy.attr("any")(array.attr("__lt__")(0))));
         if (other) {

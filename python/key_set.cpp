@@ -152,8 +152,9 @@ std::string KeySet::picture(const std::string& name) const {
 }
 
 std::string KeySet::html() const {
-    // A notebook's output is some 900 pixels wide: two or three pictures a line.
-    constexpr int32_t notebook_side = 280;
+    // A notebook's output is some 900 pixels wide: each picture in a frame of a third of
+    // that, which it shrinks to in proportion.
+    const std::string frame = "<figure style=\"margin:0;width:300px\">";
     std::string out = "<div style=\"display:flex;flex-wrap:wrap;gap:1em\">";
     for (const std::string& name : names_) {
         const BitMatrix& m = *key_matrix(*C_, name);
@@ -161,8 +162,7 @@ std::string KeySet::html() const {
         label.name = name;
         label.caption = matrix_caption(name, m);
         label.slot_width = triple_slot_width(*C_, name);
-        label.longest_side = notebook_side;
-        out += "<figure style=\"margin:0\"><figcaption>" + label.caption + "</figcaption>";
+        out += frame + "<figcaption>" + label.caption + "</figcaption>";
         out += matrix_svg_element(m, label) + "</figure>";
     }
     return out + "</div>";
