@@ -70,7 +70,8 @@ def test_the_walk_through_runs_as_a_notebook(tmp_path, monkeypatch):
         "display_name": "tembris test", "language": "python"}))
     monkeypatch.setenv("JUPYTER_PATH", str(tmp_path))
     monkeypatch.setenv("JUPYTER_RUNTIME_DIR", str(tmp_path / "runtime"))
-    monkeypatch.delenv("MPLBACKEND", raising=False)  # the kernel's inline backend, as in a notebook
+    # A backend that draws without a screen, set from outside as a notebook server would.
+    monkeypatch.setenv("MPLBACKEND", "module://matplotlib_inline.backend_inline")
     notebook = notebook_of_the_walk()
     client = nbclient.NotebookClient(notebook, kernel_name="tembris-test", timeout=300,
                                      resources={"metadata": {"path": str(tmp_path)}})

@@ -158,6 +158,15 @@ def test_bad_key_files_get_the_command_lines_reason(case, tmp_path):
         "data is not a private-key file: " if private else "data is not a public-key file: ")
 
 
+def test_a_private_key_file_given_as_a_public_one_is_named_for_what_it_is():
+    text = "alice.priv is not a public-key file: it is a private-key file"
+    priv = vector("g2.priv")
+    assert error_text(lambda: tembris.KeySet.from_public_key_file(priv, name="alice.priv")) == text
+    assert error_text(lambda: tembris.attack(priv, name="alice.priv")) == text
+    # Cut, it is no private-key file either: only bytes after a public key.
+    assert error_text(lambda: tembris.attack(priv[:-1])).endswith("it has bytes after its keys")
+
+
 def test_the_issues_example_refusal():
     text = error_text(lambda: tembris.KeySet.from_public_key_file(vector("g1.pub")[:-3]))
     assert text == "data is not a public-key file: it ends inside a key"
