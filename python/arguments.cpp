@@ -1,6 +1,7 @@
 // Argument checks of the module.
 #include "python/arguments.h"
 
+#include "blockio/block_pump.h"
 #include "blockio/job_count.h"
 #include "cipher/group_count.h"
 #include "platform/value_range.h"
@@ -72,9 +73,16 @@ int group_count_argument(const pybind11::handle& groups) {
 
 int jobs_argument(const pybind11::handle& jobs) {
     if (jobs.is_none()) {
-        return default_jobs();
+        return 0;
     }
     return static_cast<int>(int_in_range(jobs, "jobs", fewest_jobs, most_jobs));
+}
+
+int jobs_for(int asked, size_t input_bytes) {
+    if (asked != 0) {
+        return asked;
+    }
+    return input_bytes <= pump_buffer_bytes ? 1 : default_jobs();
 }
 
 std::string phrase_argument(const pybind11::handle& phrase) {

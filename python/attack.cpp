@@ -2,7 +2,6 @@
 #include "python/attack.h"
 
 #include "blockio/byte_packing.h"
-#include "blockio/job_count.h"
 #include "cipher/group_count.h"
 #include "cryptanalysis/attack_refusal.h"
 #include "cryptanalysis/attack_view.h"
@@ -59,8 +58,9 @@ const FastAttack& Attack::tables() {
 
 py::bytes Attack::decrypt(const py::handle& data, bool framed, const py::handle& jobs,
                           const std::string& name) {
-    const int threads = jobs_argument(jobs);
+    const int asked = jobs_argument(jobs);
     const HeldBytes input(data);
+    const int threads = jobs_for(asked, input.bytes().size());
     const TableAttack operation(tables());
     if (framed) {
         return decrypt_framed_bytes(operation, input, threads, groups(), name,
@@ -70,10 +70,10 @@ py::bytes Attack::decrypt(const py::handle& data, bool framed, const py::handle&
 }
 
 py::array_t<uint8_t> Attack::decrypt_blocks(const py::handle& blocks) {
-    return blocks_through(blocks, C_->unpadded_length, "blocks",
-                          [&](std::span<const uint8_t> bytes) {
-                              return pump_raw_bytes(TableAttack(tables()), bytes, default_jobs());
-                          });
+    return blocks_through(
+        blocks, C_->unpadded_length, "blocks", [&](std::span<const uint8_t> bytes) {
+            return pump_raw_bytes(TableAttack(tables()), bytes, jobs_for(0, bytes.size()));
+        });
 }
 
 std::string Attack::view_svg() const { return attack_view_svg_document(chain_); }

@@ -58,13 +58,16 @@ void note_main_thread() {
 }
 
 size_t InterruptibleSource::read(uint8_t* bytes, size_t count) {
-    if (PyThread_get_thread_ident() == main_thread) {
+    if (!first_read_ && PyThread_get_thread_ident() == main_thread) {
         pybind11::gil_scoped_acquire locked;
         if (PyErr_CheckSignals() != 0) {
             throw pybind11::error_already_set();
         }
     }
-    return MemorySource::read(bytes, count);
+    first_read_ = false;
+    const size_t n = MemorySource::read(bytes, count);
+    left_ -= n;
+    return n;
 }
 
 namespace {

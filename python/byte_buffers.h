@@ -55,10 +55,20 @@ class PresizedSink : public ByteSink {
 // before each buffer, on the interpreter's main thread, the signals that arrived meanwhile
 // are handled (the GIL held for that alone), and a handler's exception (KeyboardInterrupt)
 // stops the pump, which ends every thread before it throws it on.
+// It says how many bytes are left, so that the pump takes a small input alone in a buffer
+// of its size: a call on a few bytes maps no buffer of a mebibyte.
 class InterruptibleSource : public MemorySource {
   public:
-    using MemorySource::MemorySource;
+    InterruptibleSource(const uint8_t* bytes, size_t count)
+        : MemorySource(bytes, count), left_(count) {}
     size_t read(uint8_t* bytes, size_t count) override;
+    std::optional<uint64_t> bytes_left() const override { return left_; }
+
+  private:
+    size_t left_;
+    // Signals are first checked before the second read: until then no work was done that
+    // a signal could stop, and the interpreter checks them itself as the call returns.
+    bool first_read_ = true;
 };
 
 // Remembers the interpreter's main thread, where alone signals are handled; called once,

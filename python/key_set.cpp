@@ -9,7 +9,6 @@
 
 #include "blockio/block_pump.h"
 #include "blockio/engine_supply.h"
-#include "blockio/job_count.h"
 #include "blockio/table_operations.h"
 #include "cipher/group_count.h"
 #include "cipher/key_set_from_phrase.h"
@@ -198,8 +197,9 @@ const FastDecryptor& KeySet::decryptor() {
 }
 
 py::bytes KeySet::encrypt(const py::handle& data, bool framed, const py::handle& jobs) {
-    const int threads = jobs_argument(jobs);
+    const int asked = jobs_argument(jobs);
     const HeldBytes input(data);
+    const int threads = jobs_for(asked, input.bytes().size());
     const TableEncryption operation(encryptor());
     if (framed) {
         return encrypt_framed_bytes(operation, input, threads);
@@ -209,9 +209,10 @@ py::bytes KeySet::encrypt(const py::handle& data, bool framed, const py::handle&
 
 py::bytes KeySet::decrypt(const py::handle& data, bool framed, const py::handle& jobs,
                           const std::string& name) {
-    const int threads = jobs_argument(jobs);
+    const int asked = jobs_argument(jobs);
     require_private_key();
     const HeldBytes input(data);
+    const int threads = jobs_for(asked, input.bytes().size());
     const TableDecryption operation(decryptor());
     if (framed) {
         return decrypt_framed_bytes(operation, input, threads, groups(), name,
@@ -222,14 +223,14 @@ py::bytes KeySet::decrypt(const py::handle& data, bool framed, const py::handle&
 
 py::array_t<uint8_t> KeySet::encrypt_blocks(const py::handle& blocks) {
     return blocks_through(blocks, block_bits(), "blocks", [&](std::span<const uint8_t> bytes) {
-        return pump_raw_bytes(TableEncryption(encryptor()), bytes, default_jobs());
+        return pump_raw_bytes(TableEncryption(encryptor()), bytes, jobs_for(0, bytes.size()));
     });
 }
 
 py::array_t<uint8_t> KeySet::decrypt_blocks(const py::handle& blocks) {
     require_private_key();
     return blocks_through(blocks, block_bits(), "blocks", [&](std::span<const uint8_t> bytes) {
-        return pump_raw_bytes(TableDecryption(decryptor()), bytes, default_jobs());
+        return pump_raw_bytes(TableDecryption(decryptor()), bytes, jobs_for(0, bytes.size()));
     });
 }
 
