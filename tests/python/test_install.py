@@ -22,6 +22,8 @@ def environment(tmp_path):
 
 # One test, one step after the other: setuptools keeps its steps in one folder of the checkout.
 def test_pip_installs_into_a_venv_offline_and_build_makes_a_wheel(tmp_path):
+    for needed in ("ensurepip", "setuptools", "wheel"):
+        pytest.importorskip(needed)
     venv = tmp_path / "v"
     subprocess.run([sys.executable, "-m", "venv", "--system-site-packages", str(venv)],
                    check=True)
