@@ -1,8 +1,9 @@
-"""The package tembris: the compiled engine (tembris._engine) with the manners of Python.
-
-A key set is a Mapping from matrix name to array, every callable has a Python signature,
-key sets and attacks pickle, and what a person wants to look at shows itself in a notebook.
-The engine holds every rule and every text; this file only arranges its calls."""
+# The package tembris: the compiled engine (tembris._engine) with the manners of Python.
+#
+# A key set is a Mapping from matrix name to array, every callable has a Python signature,
+# key sets and attacks pickle, and what a person wants to look at shows itself in a notebook.
+# The engine holds every rule and every text (its docstrings too); this file only arranges
+# its calls.
 from collections.abc import Iterator, Mapping
 from typing import Any
 
