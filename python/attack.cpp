@@ -104,7 +104,9 @@ void add_attack(py::module_& module) {
                        "The attack on one public key: its row groups in peeling order, found "
                        "from public_key_K alone, and ciphertext decrypted without the private "
                        "key.")
-        .def_property_readonly("groups", &Attack::groups, "groups of 24 bits in a block")
+        .def_property_readonly(
+            "groups", &Attack::groups,
+            ("groups of " + std::to_string(bits_per_group) + " bits in a block").c_str())
         .def_property_readonly("block_bytes", &Attack::block_bytes, "bytes in a block")
         .def_property_readonly("view", &Attack::view,
                                "attack_view_of_public_key_K: the key's differences in the "
