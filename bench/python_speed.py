@@ -3,7 +3,12 @@
 bytes in memory to bytes, at the default jobs, beside `tembris encrypt --raw` / `decrypt
 --raw` of the same bytes from a page-cached file to /dev/null (target: at most 1.2 times),
 and KeySet(5, phrase) beside the engine's own key generation (target: at most twice it plus
-0.1 ms). Medians of the rounds; each target printed met or missed.
+0.1 ms). Then the notebook's calls: ks[name] once made (at most 1 us), calls on 15 bytes at
+jobs=1 and the default (at most 1 us each), encrypt_blocks of 100,000 blocks beside the
+same by hand (no slower), four threads each decrypting 64 MiB at jobs=1 beside the four in
+a row (at least 3.5 times faster on four free processors), and KeyboardInterrupt after
+SIGINT during a 1 GiB decrypt (at most 0.2 s). Medians of the rounds; each target printed
+met or missed.
 
 usage: PYTHONPATH=build/python /usr/bin/python3 bench/python_speed.py [BUILD] [ROUNDS]
 """
@@ -103,3 +108,93 @@ else:
     limit = 2 * engine + 1e-4
     print(f"KeySet(5, phrase) {module_keys * 1e3:.3f} ms, engine {engine * 1e3:.3f} ms, "
           f"limit {limit * 1e3:.3f} ms ({verdict(module_keys, limit)})")
+
+# The notebook's calls.
+import signal
+import threading
+import timeit
+
+import numpy
+
+
+def per_call(work, number):
+    return statistics.median(timeit.repeat(work, number=number, repeat=rounds)) / number
+
+
+ks = tembris.KeySet(5, phrase)
+ks["public_key_K"]
+took = per_call(lambda: ks["public_key_K"], 100000)
+print(f"ks[name] once made  {took * 1e6:.3f} us (target 1 us: {verdict(took, 1e-6)})")
+small = bytes(15)
+raw_small, framed_small = ks.encrypt(small, framed=False), ks.encrypt(small)
+attack = tembris.attack(ks.public_key_file())
+for jobs in (1, None):
+    for name, work in (
+            ("raw encrypt", lambda: ks.encrypt(small, framed=False, jobs=jobs)),
+            ("raw decrypt", lambda: ks.decrypt(raw_small, framed=False, jobs=jobs)),
+            ("framed encrypt", lambda: ks.encrypt(small, jobs=jobs)),
+            ("framed decrypt", lambda: ks.decrypt(framed_small, jobs=jobs)),
+            ("attack decrypt", lambda: attack.decrypt(framed_small, jobs=jobs))):
+        took = per_call(work, 20000)
+        print(f"15 bytes, {name:15} jobs={jobs!s:4} {took * 1e6:.3f} us "
+              f"(target 1 us: {verdict(took, 1e-6)})")
+
+blocks = numpy.random.default_rng(1).integers(0, 2, (100000, ks.block_bits), numpy.uint8)
+by_hand = per_call(lambda: tembris.bits(ks.encrypt(tembris.from_bits(blocks.ravel()),
+                                                   framed=False)).reshape(blocks.shape), 3)
+as_blocks = per_call(lambda: ks.encrypt_blocks(blocks), 3)
+print(f"encrypt_blocks of 100,000 {as_blocks * 1e3:.2f} ms, by hand {by_hand * 1e3:.2f} ms "
+      f"({as_blocks / by_hand:.2f} x, target 1 x: {verdict(as_blocks / by_hand, 1.0)})")
+
+quarter = ks.encrypt(bytes(64 << 20), framed=False)
+
+
+def four(at_once):
+    start = time.perf_counter()
+    if at_once:
+        threads = [threading.Thread(target=ks.decrypt, args=(quarter,),
+                                    kwargs={"framed": False, "jobs": 1}) for _ in range(4)]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+    else:
+        for _ in range(4):
+            ks.decrypt(quarter, framed=False, jobs=1)
+    return time.perf_counter() - start
+
+
+in_a_row = statistics.median(four(False) for _ in range(rounds))
+at_once = statistics.median(four(True) for _ in range(rounds))
+speedup = in_a_row / at_once
+print(f"four threads x 64 MiB at jobs=1: {at_once:.3f} s, in a row {in_a_row:.3f} s, "
+      f"{speedup:.2f} x (target 3.5 x: {'met' if speedup >= 3.5 else 'MISSED'})")
+
+CHILD = """
+import sys, time, tembris
+ks = tembris.KeySet(5, "interrupted")
+cipher = ks.encrypt(bytes(1 << 30), framed=False)
+print("started", flush=True)
+try:
+    ks.decrypt(cipher, framed=False, jobs=1)
+    print("finished", flush=True)
+except KeyboardInterrupt:
+    print(time.monotonic(), flush=True)
+"""
+delays = []
+for _ in range(rounds):
+    child = subprocess.Popen([sys.executable, "-c", CHILD], stdout=subprocess.PIPE, text=True)
+    child.stdout.readline()
+    time.sleep(0.3)
+    sent = time.monotonic()
+    child.send_signal(signal.SIGINT)
+    said = child.stdout.read()
+    child.wait()
+    if said.startswith("finished"):
+        continue
+    delays.append(float(said) - sent)
+if delays:
+    delay = statistics.median(delays)
+    print(f"KeyboardInterrupt {delay * 1e3:.1f} ms after SIGINT in a 1 GiB decrypt "
+          f"(target 200 ms: {verdict(delay, 0.2)})")
+

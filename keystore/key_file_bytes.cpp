@@ -22,8 +22,8 @@ struct Reason {
 };
 
 // One entry for each refusal, in the enumeration's order.
-const std::array<Reason, 11>& reasons() {
-    static const std::array<Reason, 11> table = {{
+const std::array<Reason, 12>& reasons() {
+    static const std::array<Reason, 12> table = {{
         {KeyFileRefusal::none, "none", "it is a whole key"},
         {KeyFileRefusal::too_large, "too_large", "is too large to be a key file"},
         {KeyFileRefusal::too_short, "too_short", "it is too short"},
@@ -36,6 +36,7 @@ const std::array<Reason, 11>& reasons() {
         {KeyFileRefusal::cannot_be_read, "cannot_be_read", "it cannot be read"},
         {KeyFileRefusal::not_a_permutation, "not_a_permutation",
          "its key_Jumble is not a permutation"},
+        {KeyFileRefusal::private_key_file, "private_key_file", "it is a private-key file"},
         {KeyFileRefusal::bytes_after_keys, "bytes_after_keys", "it has bytes after its keys"},
         {KeyFileRefusal::no_invertible_A, "no_invertible_A",
          "its key_T_with_noise holds no invertible A"},
@@ -99,6 +100,13 @@ KeyFileRefusal read_records(std::span<const uint8_t> bytes, KeyFileKind kind,
         return refusal_of(result.record.check);
     }
     if (bytes_after) {
+        // A private-key file begins with its public key: what follows makes it the other
+        // kind of file, and the reader is told which file it was given.
+        std::unique_ptr<Crypto> as_private;
+        if (kind == KeyFileKind::public_key &&
+            read_records(bytes, KeyFileKind::private_key, as_private) == KeyFileRefusal::none) {
+            return KeyFileRefusal::private_key_file;
+        }
         return KeyFileRefusal::bytes_after_keys;
     }
     if (kind == KeyFileKind::private_key && !recover_A_and_inverse(*read.key_set)) {

@@ -25,6 +25,7 @@ enum class KeyFileRefusal {
     ends_inside_key,      // the file ends inside a record's data words
     cannot_be_read,       // the bytes could not be read
     not_a_permutation,    // the private key's key_Jumble is no permutation of its row groups
+    private_key_file,     // a whole private-key file where a public-key file is expected
     bytes_after_keys,     // bytes follow the last record
     no_invertible_A,      // the private key's code rows are no expansion of an invertible A
 };

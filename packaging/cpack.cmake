@@ -34,9 +34,20 @@ and runs the attack that decrypts with the public key alone.
 
 TEMBRIS is for study: it is not meant to protect real secrets.")
   # dpkg-shlibdeps sees the C++ libraries the module links, not the interpreter that loads
-  # it or numpy, which it calls through the interpreter.
+  # it or numpy, which it calls through the interpreter. numpy's part is what Debian's
+  # dh_numpy3 writes for a module on numpy's C interface, from the versions file numpy
+  # installs: the oldest numpy of its interface, and its binary interface as a package.
+  set(tembris_numpy_depends python3-numpy)
+  if(EXISTS /usr/share/numpy3/versions)
+    file(STRINGS /usr/share/numpy3/versions tembris_numpy_abi REGEX "^abi ")
+    file(STRINGS /usr/share/numpy3/versions tembris_numpy_oldest REGEX "^api-min-version ")
+    string(REPLACE "abi " "" tembris_numpy_abi "${tembris_numpy_abi}")
+    string(REPLACE "api-min-version " "" tembris_numpy_oldest "${tembris_numpy_oldest}")
+    set(tembris_numpy_depends
+        "python3-numpy (>= ${tembris_numpy_oldest}), python3-numpy-abi${tembris_numpy_abi}")
+  endif()
   set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS
-      "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}~), python3 (<< ${Python3_VERSION_MAJOR}.${tembris_next_python_minor}), python3-numpy")
+      "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR}~), python3 (<< ${Python3_VERSION_MAJOR}.${tembris_next_python_minor}), ${tembris_numpy_depends}")
 else()
   # CPack puts the summary above this text as the synopsis.
   set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${tembris_package_summary})

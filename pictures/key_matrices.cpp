@@ -5,6 +5,7 @@
 
 #include "cipher/key_generation_stages.h"
 #include "cipher/key_set_matrices.h"
+#include "pictures/matrix_svg.h"
 
 namespace tembris {
 
@@ -105,6 +106,13 @@ int16_t triple_slot_width(const Crypto& C, std::string_view name) {
         }
     }
     return 0;
+}
+
+std::string key_matrix_svg_document(const Crypto& C, std::string_view name) {
+    PictureLabel label;
+    label.name = std::string(name);
+    label.slot_width = triple_slot_width(C, name);
+    return matrix_svg_document(*key_matrix(C, name), label);
 }
 
 }  // namespace tembris

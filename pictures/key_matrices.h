@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "bitmatrix/bitmatrix.h"
@@ -26,5 +27,9 @@ const BitMatrix* key_matrix(const Crypto& C, std::string_view name);
 // three slots of the triples (B, A_expanded, key_T_with_noise, key_T_replaced,
 // reverted_text, intermediate_text): P / 3. 0 for every other name.
 int16_t triple_slot_width(const Crypto& C, std::string_view name);
+
+// The standalone SVG file of the key matrix of that name in C (which must hold it), with
+// its slot lines: the picture `show --format svg` writes.
+std::string key_matrix_svg_document(const Crypto& C, std::string_view name);
 
 }  // namespace tembris

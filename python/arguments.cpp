@@ -1,6 +1,7 @@
 // Argument checks of the module.
 #include "python/arguments.h"
 
+#include "blockio/block_pump.h"
 #include "blockio/job_count.h"
 #include "cipher/group_count.h"
 #include "platform/value_range.h"
@@ -12,20 +13,56 @@ namespace tembris {
 
 namespace {
 
-// A Python int of any size, in [low, high].
+std::string type_name(const pybind11::handle& value) {
+    return std::string(pybind11::str(value.get_type().attr("__name__")));
+}
+
+// Python's bool and numpy's, which both have __index__.
+bool is_bool(const pybind11::handle& value) {
+    if (PyBool_Check(value.ptr())) {
+        return true;
+    }
+    return !PyLong_CheckExact(value.ptr()) &&
+           pybind11::isinstance(value, pybind11::module_::import("numpy").attr("bool_"));
+}
+
+// An integer of any size (an int, or anything with __index__, as numpy's integers), in
+// [low, high]. A bool is an int to Python but never a count: True would be one group.
 long long int_in_range(const pybind11::handle& value, const char* name, long long low,
                        long long high) {
-    if (!PyLong_Check(value.ptr())) {
-        throw pybind11::type_error(std::string(name) + " must be an int, not " +
-                                   std::string(pybind11::str(value.get_type().attr("__name__"))));
+    if (is_bool(value) || !PyIndex_Check(value.ptr())) {
+        throw pybind11::type_error(std::string(name) + " must be an int, not " + type_name(value));
+    }
+    const pybind11::object index =
+        pybind11::reinterpret_steal<pybind11::object>(PyNumber_Index(value.ptr()));
+    if (!index) {
+        throw pybind11::error_already_set();
     }
     int overflow = 0;
-    const long long n = PyLong_AsLongLongAndOverflow(value.ptr(), &overflow);
+    const long long n = PyLong_AsLongLongAndOverflow(index.ptr(), &overflow);
     if (overflow != 0 || n < low || n > high) {
         throw ModuleError(std::string(name) + ": " +
-                          value_not_in_range(std::string(pybind11::str(value)), low, high));
+                          value_not_in_range(std::string(pybind11::str(index)), low, high));
     }
     return n;
+}
+
+// A str as UTF-8; a lone surrogate (as os.fsdecode leaves for bytes that are no UTF-8) has
+// no UTF-8 form, and is named by its position, from 0, as Python's own codec names it.
+std::string utf8_of(const pybind11::handle& text, const char* name) {
+    Py_ssize_t size = 0;
+    const char* bytes = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
+    if (bytes != nullptr) {
+        return std::string(bytes, static_cast<size_t>(size));
+    }
+    pybind11::error_already_set failure;
+    if (!failure.matches(PyExc_UnicodeEncodeError)) {
+        throw failure;
+    }
+    Py_ssize_t position = 0;
+    PyUnicodeEncodeError_GetStart(failure.value().ptr(), &position);
+    throw ModuleError(std::string(name) + ": position " + std::to_string(position) +
+                      " cannot be written in UTF-8 (a lone surrogate)");
 }
 
 }  // namespace
@@ -36,21 +73,27 @@ int group_count_argument(const pybind11::handle& groups) {
 
 int jobs_argument(const pybind11::handle& jobs) {
     if (jobs.is_none()) {
-        return default_jobs();
+        return 0;
     }
     return static_cast<int>(int_in_range(jobs, "jobs", fewest_jobs, most_jobs));
+}
+
+int jobs_for(int asked, size_t input_bytes) {
+    if (asked != 0) {
+        return asked;
+    }
+    return input_bytes <= pump_buffer_bytes ? 1 : default_jobs();
 }
 
 std::string phrase_argument(const pybind11::handle& phrase) {
     std::string bytes;
     if (PyUnicode_Check(phrase.ptr())) {
-        bytes = phrase.cast<std::string>();
+        bytes = utf8_of(phrase, "phrase");
     } else if (PyObject_CheckBuffer(phrase.ptr())) {
         const HeldBytes held(phrase);
         bytes.assign(held.bytes().begin(), held.bytes().end());
     } else {
-        throw pybind11::type_error("phrase must be str or bytes, not " +
-                                   std::string(pybind11::str(phrase.get_type().attr("__name__"))));
+        throw pybind11::type_error("phrase must be str or bytes, not " + type_name(phrase));
     }
     const PhraseRefusal refusal = phrase_refusal(bytes);
     if (refusal != PhraseRefusal::none) {

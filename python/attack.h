@@ -2,8 +2,10 @@
 // ciphertext decrypted with it alone.
 #pragma once
 
+#include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,7 +31,11 @@ class Attack {
     pybind11::list order() const;
     pybind11::bytes decrypt(const pybind11::handle& data, bool framed, const pybind11::handle& jobs,
                             const std::string& name);
+    // N ciphertext blocks x block bits of 0 and 1 recovered block by block.
+    pybind11::array_t<uint8_t> decrypt_blocks(const pybind11::handle& blocks);
     pybind11::object trace(const pybind11::handle& ciphertext_block) const;
+    // The staircase, as `tembris show --format svg attack_view_of_public_key_K` draws it.
+    std::string view_svg() const;
 
   private:
     Attack(std::unique_ptr<Crypto> C, PeelingChain chain);

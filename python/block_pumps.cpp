@@ -48,10 +48,11 @@ class PlacingHook : public PumpHook {
 
 }  // namespace
 
-pybind11::bytes pump_raw_bytes(const BlockOperation& operation, const HeldBytes& data, int jobs) {
-    const size_t size = whole_blocks(data.bytes().size(), operation.block_bytes());
+pybind11::bytes pump_raw_bytes(const BlockOperation& operation, std::span<const uint8_t> data,
+                               int jobs) {
+    const size_t size = whole_blocks(data.size(), operation.block_bytes());
     return bytes_without_gil(size, [&](PresizedSink& sink) {
-        MemorySource source(data.bytes().data(), data.bytes().size());
+        InterruptibleSource source(data.data(), data.size());
         PlacingHook hook(sink);
         PumpOptions options;
         options.jobs = jobs;
@@ -64,7 +65,7 @@ pybind11::bytes encrypt_framed_bytes(const BlockOperation& encryption, const Hel
                                      int jobs) {
     const uint64_t size = framed_file_bytes(data.bytes().size(), encryption.block_bytes());
     return bytes_without_gil(static_cast<size_t>(size), [&](PresizedSink& sink) {
-        MemorySource source(data.bytes().data(), data.bytes().size());
+        InterruptibleSource source(data.bytes().data(), data.bytes().size());
         FramedEncoding encoding;
         encoding.operation = &encryption;
         encoding.crc = framed_crc32();
@@ -78,7 +79,7 @@ pybind11::bytes decrypt_framed_bytes(const BlockOperation& decryption, const Hel
     FramedVerdict verdict;
     // The plaintext is never longer than the file.
     pybind11::bytes plain = bytes_without_gil(data.bytes().size(), [&](PresizedSink& sink) {
-        MemorySource source(data.bytes().data(), data.bytes().size());
+        InterruptibleSource source(data.bytes().data(), data.bytes().size());
         FramedDecoding decoding;
         decoding.crc = framed_crc32();
         decoding.pump.jobs = jobs;

@@ -4,6 +4,8 @@
 
 #include <pybind11/pybind11.h>
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "blockio/block_pump.h"
@@ -13,7 +15,8 @@
 namespace tembris {
 
 // The raw blocks of `data` through `operation`, a short last block completed with zeros.
-pybind11::bytes pump_raw_bytes(const BlockOperation& operation, const HeldBytes& data, int jobs);
+pybind11::bytes pump_raw_bytes(const BlockOperation& operation, std::span<const uint8_t> data,
+                               int jobs);
 
 // The framed file of `data` under the encryption.
 pybind11::bytes encrypt_framed_bytes(const BlockOperation& encryption, const HeldBytes& data,

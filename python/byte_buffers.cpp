@@ -1,16 +1,25 @@
 // Bytes-like arguments and bytes results.
 #include "python/byte_buffers.h"
 
+#include <pythread.h>
 #include <sys/mman.h>
 
+#include <atomic>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace tembris {
 
-HeldBytes::HeldBytes(const pybind11::handle& object) {
-    if (PyObject_GetBuffer(object.ptr(), &view_, PyBUF_SIMPLE) != 0) {
+HeldBytes::HeldBytes(const pybind11::handle& object, const char* name) {
+    if (PyObject_GetBuffer(object.ptr(), &view_, PyBUF_ND | PyBUF_FORMAT) != 0) {
         throw pybind11::error_already_set();
+    }
+    if (view_.itemsize != 1) {
+        const std::string size = std::to_string(view_.itemsize);
+        PyBuffer_Release(&view_);
+        throw pybind11::type_error(std::string(name) + " must be bytes, not an array of " + size +
+                                   "-byte items; tembris.from_bits turns bits into bytes");
     }
 }
 
@@ -33,6 +42,32 @@ void PresizedSink::place(size_t offset, const uint8_t* bytes, size_t count) {
     if (count > 0) {
         std::memcpy(bytes_ + offset, bytes, count);
     }
+}
+
+namespace {
+
+std::atomic<unsigned long> main_thread{0};
+
+}  // namespace
+
+void note_main_thread() {
+    main_thread = pybind11::module_::import("threading")
+                      .attr("main_thread")()
+                      .attr("ident")
+                      .cast<unsigned long>();
+}
+
+size_t InterruptibleSource::read(uint8_t* bytes, size_t count) {
+    if (!first_read_ && PyThread_get_thread_ident() == main_thread) {
+        pybind11::gil_scoped_acquire locked;
+        if (PyErr_CheckSignals() != 0) {
+            throw pybind11::error_already_set();
+        }
+    }
+    first_read_ = false;
+    const size_t n = MemorySource::read(bytes, count);
+    left_ -= n;
+    return n;
 }
 
 namespace {

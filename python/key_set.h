@@ -2,8 +2,10 @@
 // matrices, key files, block operations and worked block.
 #pragma once
 
+#include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,7 +22,8 @@ class KeySet {
     // Where the keys came from: what they can do follows from it.
     enum class Origin { phrase, public_key_file, private_key_file };
 
-    KeySet(std::unique_ptr<Crypto> C, Origin origin);
+    // `phrase`: the phrase bytes it was made from, for a key set from a phrase.
+    KeySet(std::unique_ptr<Crypto> C, Origin origin, std::string phrase = {});
 
     // Key generation runs on the one library generator, which is not reentrant: it runs
     // under the GIL, never beside another.
@@ -42,6 +45,16 @@ class KeySet {
     // ks[name]; KeyError naming the matrices it holds for any other name.
     pybind11::object matrix(const std::string& name) const;
 
+    // The phrase it was made from, as bytes (None for a key set from a key file).
+    pybind11::object phrase() const;
+    // Row group i of public_key_K is row group jumble()[i] of key_T_to_be_jumbled;
+    // KeyError as for ks["key_Jumble"] when it does not hold that matrix.
+    pybind11::tuple jumble() const;
+    // The picture `tembris show --format svg NAME` draws; KeyError as for ks[name].
+    std::string picture(const std::string& name) const;
+    // Every matrix it holds drawn small enough for a notebook's width, as HTML.
+    std::string html() const;
+
     pybind11::bytes public_key_file() const;
     pybind11::bytes private_key_file() const;
 
@@ -50,6 +63,10 @@ class KeySet {
     pybind11::bytes decrypt(const pybind11::handle& data, bool framed, const pybind11::handle& jobs,
                             const std::string& name);
 
+    // N blocks x block_bits() of 0 and 1 through the raw encryption or decryption.
+    pybind11::array_t<uint8_t> encrypt_blocks(const pybind11::handle& blocks);
+    pybind11::array_t<uint8_t> decrypt_blocks(const pybind11::handle& blocks);
+
     // The block (block_bytes() bytes, or the report's default) through encrypt and decrypt.
     pybind11::object trace(const pybind11::handle& block);
 
@@ -57,11 +74,13 @@ class KeySet {
 
   private:
     void require_private_key() const;
+    void require_matrix(const std::string& name) const;
     const FastEncryptor& encryptor();
     const FastDecryptor& decryptor();
 
     std::unique_ptr<Crypto> C_;
     Origin origin_;
+    std::string phrase_;
     std::vector<std::string> names_;
     // Built on first use, under the GIL; only read while blocks are transformed.
     std::shared_ptr<const FastEncryptor> encryptor_;

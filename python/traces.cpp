@@ -18,13 +18,7 @@ py::tuple pair_of(int16_t offset) {
     return py::make_tuple(first_bit_of_offset(offset), second_bit_of_offset(offset));
 }
 
-std::string bits_text(const py::tuple& bits) {
-    std::string text;
-    for (const py::handle bit : bits) {
-        text += std::to_string(bit.cast<int>());
-    }
-    return text;
-}
+std::string tuple_text(const py::tuple& tuple) { return std::string(py::repr(tuple)); }
 
 }  // namespace
 
@@ -88,20 +82,23 @@ void add_traces(py::module_& module) {
         .def_readonly("removed", &PeelingRecord::removed, "the row removed")
         .def("__repr__", [](const PeelingRecord& s) {
             return "PeelingStep(triple=" + std::to_string(s.triple) +
-                   ", bits=" + bits_text(s.bits) + ", offset=" + std::to_string(s.offset) +
-                   ", pair=" + bits_text(s.pair) + ", x_bit=" + std::to_string(s.x_bit) +
+                   ", bits=" + tuple_text(s.bits) + ", offset=" + std::to_string(s.offset) +
+                   ", pair=" + tuple_text(s.pair) + ", x_bit=" + std::to_string(s.x_bit) +
                    ", removed_row=" + std::to_string(s.removed_row) + ")";
         });
     py::class_<WorkedRecord>(module, "Trace",
                              "One block through encryption and decryption, as the report shows "
                              "it.")
         .def_readonly("block", &WorkedRecord::block, "the block traced")
-        .def_readonly("vectors", &WorkedRecord::vectors,
-                      "every working vector as the block operations left it, in the order the "
-                      "block passes through them: name -> array of bits")
+        .def_property_readonly(
+            "vectors", [](const WorkedRecord& t) { return py::dict(t.vectors.attr("copy")()); },
+            "every working vector as the block operations left it, in the order the block passes "
+            "through them: name -> array of bits, bit k (least significant first) of byte b at "
+            "index 8b + k (a new dict each time)")
         .def_readonly("selected_rows", &WorkedRecord::selected_rows,
                       "the rows of public_key_K that expanded_text selects, one a row group")
         .def_readonly("steps", &WorkedRecord::steps, "the peeling steps, triple 0 first")
+        .def("_repr_html_", [](const WorkedRecord& t) { return t.html; })
         .def("__repr__", [](const WorkedRecord& t) {
             return "Trace(block=" + std::string(py::repr(t.block)) + ", " +
                    std::to_string(py::len(t.steps)) + " peeling steps)";
@@ -116,7 +113,7 @@ void add_traces(py::module_& module) {
         .def_readonly("offset", &AttackRecord::offset, "the row of the group selected")
         .def("__repr__", [](const AttackRecord& s) {
             return "AttackStep(step=" + std::to_string(s.step) +
-                   ", group=" + std::to_string(s.group) + ", bits=" + bits_text(s.bits) +
+                   ", group=" + std::to_string(s.group) + ", bits=" + tuple_text(s.bits) +
                    ", offset=" + std::to_string(s.offset) + ")";
         });
     py::class_<AttackTraceRecord>(module, "AttackTrace",
@@ -125,8 +122,10 @@ void add_traces(py::module_& module) {
                       "the ciphertext XOR the rows' base, in the attack's coordinates")
         .def_readonly("steps", &AttackTraceRecord::steps, "the steps, in peeling order")
         .def_readonly("recovered", &AttackTraceRecord::recovered,
-                      "the plaintext block recovered, as bits")
+                      "the plaintext block recovered, as bits: bit k (least significant first) of "
+                      "byte b at index 8b + k")
         .def_readonly("block", &AttackTraceRecord::block, "the plaintext block as bytes")
+        .def("_repr_html_", [](const AttackTraceRecord& t) { return t.html; })
         .def("__repr__", [](const AttackTraceRecord& t) {
             return "AttackTrace(block=" + std::string(py::repr(t.block)) + ", " +
                    std::to_string(py::len(t.steps)) + " steps)";

@@ -5,6 +5,8 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <string>
+
 #include "cryptanalysis/attack_view.h"
 #include "pictures/worked_block.h"
 
@@ -27,6 +29,7 @@ struct WorkedRecord {
     pybind11::dict vectors;        // name -> array, in the order the block passes them
     pybind11::list selected_rows;  // the rows of public_key_K the block selects
     pybind11::list steps;          // PeelingRecord, triple 0 first
+    std::string html;              // the report's worked-block section of it
 };
 
 // One step of the attack's recovery.
@@ -42,6 +45,7 @@ struct AttackTraceRecord {
     pybind11::list steps;         // AttackRecord, in peeling order
     pybind11::array recovered;    // the block recovered, as a vector of bits
     pybind11::bytes block;        // the same as bytes
+    std::string html;             // the report's attack section of it
 };
 
 WorkedRecord worked_record(const WorkedBlock& worked);

@@ -67,11 +67,13 @@ bash -c 'source "$1" && complete -p tembris && complete -p tembris-diag' _ \
 
 # The Python module, when this build made it: imported from the prefix alone, by the
 # interpreter it was built for, it makes the known-answer public key.
-if compgen -G "$build/python/tembris*.so" >/dev/null; then
+if compgen -G "$build/python/tembris/_engine*.so" >/dev/null; then
   python=$(sed -n 's/^Python3_EXECUTABLE:FILEPATH=//p' "$build/CMakeCache.txt")
   site=$prefix/lib/python3/dist-packages
-  compgen -G "$site/tembris*.so" >/dev/null || fail "the Python module is not installed in $site"
-  [ -f "$site/tembris.pyi" ] || fail "the module's stub is not installed"
+  compgen -G "$site/tembris/_engine*.so" >/dev/null || fail "the Python module is not installed in $site"
+  for file in __init__.py __init__.pyi py.typed; do
+    [ -f "$site/tembris/$file" ] || fail "the package's $file is not installed"
+  done
   # A module built under AddressSanitizer needs its runtime loaded first, as its own tests do.
   preload=()
   if grep -q '^TEMBRIS_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then

@@ -40,13 +40,15 @@ if [ -n "$python_deb" ]; then
   dpkg-deb -f "$deb" Depends | grep -q python && fail "the tembris package depends on Python"
   dpkg-deb -c "$deb" | grep -q dist-packages && fail "the tembris package holds the module"
   depends=$(dpkg-deb -f "$python_deb" Depends)
-  for need in 'python3 (>=' 'python3 (<<' 'python3-numpy' 'libc6'; do
+  for need in 'python3 (>=' 'python3 (<<' 'python3-numpy (>=' 'python3-numpy-abi' 'libc6'; do
     case "$depends" in *"$need"*) ;; *) fail "python3-tembris does not depend on $need: $depends" ;; esac
   done
   dpkg-deb -c "$python_deb" | awk '{print $6}' >"$work/python-contents"
-  grep -qE '^./usr/lib/python3/dist-packages/tembris[.]cpython-[0-9]+-.*[.]so$' "$work/python-contents" ||
+  grep -qE '^./usr/lib/python3/dist-packages/tembris/_engine[.]cpython-[0-9]+-.*[.]so$' "$work/python-contents" ||
     fail "python3-tembris holds no module in /usr/lib/python3/dist-packages"
-  for file in ./usr/lib/python3/dist-packages/tembris.pyi ./usr/share/doc/python3-tembris/copyright \
+  for file in ./usr/lib/python3/dist-packages/tembris/__init__.py \
+    ./usr/lib/python3/dist-packages/tembris/__init__.pyi ./usr/lib/python3/dist-packages/tembris/py.typed \
+    ./usr/share/doc/python3-tembris/copyright \
     ./usr/share/doc/python3-tembris/changelog.gz; do
     grep -qx "$file" "$work/python-contents" || fail "python3-tembris holds no $file"
   done

@@ -4,6 +4,7 @@ import os
 import re
 import warnings
 
+import numpy
 import pytest
 
 import tembris
@@ -62,6 +63,36 @@ def test_arguments_of_the_wrong_type_are_type_errors():
         ks.encrypt("a str is no bytes")
     with pytest.raises(TypeError):
         tembris.KeySet.from_public_key_file("g1.pub")
+
+
+@pytest.mark.parametrize("count", [numpy.int64(2), numpy.uint8(2), numpy.int16(2)])
+def test_counts_and_jobs_take_numpys_integers(count):
+    ks = tembris.KeySet(count, "phrase")
+    assert ks == tembris.KeySet(2, "phrase")
+    assert ks.encrypt(b"abc", jobs=count) == ks.encrypt(b"abc", jobs=2)
+    assert error_text(lambda: tembris.KeySet(numpy.int64(6), "p")) == \
+        "groups: Value 6 not in range 1 to 5"
+
+
+@pytest.mark.parametrize("value", [True, False, numpy.bool_(True)])
+def test_a_bool_is_no_count(value):
+    name = type(value).__name__
+    with pytest.raises(TypeError) as raised:
+        tembris.KeySet(value, "phrase")
+    assert str(raised.value) == f"groups must be an int, not {name}"
+    ks = tembris.KeySet(1, "phrase")
+    for call in (lambda: ks.encrypt(b"abc", jobs=value), lambda: ks.decrypt(b"abc", jobs=value),
+                 lambda: tembris.attack(ks.public_key_file()).decrypt(b"abc", jobs=value)):
+        with pytest.raises(TypeError) as raised:
+            call()
+        assert str(raised.value) == f"jobs must be an int, not {name}"
+
+
+@pytest.mark.parametrize("phrase,position", [("\ud800", 0), ("abc\udcff", 3),
+                                             (os.fsdecode(b"caf\xe9"), 3)])
+def test_a_phrase_with_a_lone_surrogate_names_its_position(phrase, position):
+    assert error_text(lambda: tembris.KeySet(1, phrase)) == \
+        f"phrase: position {position} cannot be written in UTF-8 (a lone surrogate)"
 
 
 def test_only_the_first_254_bytes_count_with_a_warning():
@@ -125,6 +156,15 @@ def test_bad_key_files_get_the_command_lines_reason(case, tmp_path):
     # Named "data" unless told otherwise.
     assert error_text(lambda: reading("data")).startswith(
         "data is not a private-key file: " if private else "data is not a public-key file: ")
+
+
+def test_a_private_key_file_given_as_a_public_one_is_named_for_what_it_is():
+    text = "alice.priv is not a public-key file: it is a private-key file"
+    priv = vector("g2.priv")
+    assert error_text(lambda: tembris.KeySet.from_public_key_file(priv, name="alice.priv")) == text
+    assert error_text(lambda: tembris.attack(priv, name="alice.priv")) == text
+    # Cut, it is no private-key file either: only bytes after a public key.
+    assert error_text(lambda: tembris.attack(priv[:-1])).endswith("it has bytes after its keys")
 
 
 def test_the_issues_example_refusal():

@@ -32,7 +32,10 @@ endif()
 
 # CTest runs this script before it runs any test: pytest lists the tests of the module as it
 # is built now, and each one is added under its pytest name.
-set(tembris_pytest_command ${Python3_EXECUTABLE} -m pytest -p no:cacheprovider -q)
+# The tests' own folder is pytest's root (the checkout's pyproject.toml would be otherwise),
+# so that each test is named from its file.
+set(tembris_pytest_command ${Python3_EXECUTABLE} -m pytest -p no:cacheprovider -q
+    --rootdir=${tembris_python_tests})
 set(tembris_discovery ${CMAKE_CURRENT_BINARY_DIR}/python_tests.cmake)
 list(JOIN tembris_python_environment ";" tembris_environment_text)
 file(WRITE ${tembris_discovery} "

@@ -32,7 +32,10 @@ std::vector<BadKeyFile> bad_public_key_files() {
         {"a byte short", pub.substr(0, pub.size() - 1), "ends_inside_key", ends_inside},
         {"a byte after it", pub + '\0', "bytes_after_keys", bytes_after},
         // A private-key file begins with its public key, but it is not a public-key file.
-        {"a private-key file", g_file(2, "priv"), "bytes_after_keys", bytes_after},
+        {"a private-key file", g_file(2, "priv"), "private_key_file", "it is a private-key file"},
+        // One that is not whole is still bytes after a public key.
+        {"a cut private-key file", g_file(2, "priv").substr(0, g_file(2, "pub").size() + 9),
+         "bytes_after_keys", bytes_after},
     };
 }
 
