@@ -191,7 +191,15 @@ int CommandLine::run(int argc, const char* const* argv) {
         report(e.what());
         return 2;
     } catch (const CLI::ParseError& e) {
-        report(e.what());
+        // A rule between the options (-k with -g, a phrase source without -g, keygen
+        // without -o) is named from the options' own declarations.
+        std::optional<std::string> rule;
+        for (const CLI::App* command : subcommands_) {
+            if (command->parsed() && !rule) {
+                rule = broken_rule(*command);
+            }
+        }
+        report(rule ? *rule : e.what());
         return 2;
     }
 
