@@ -188,6 +188,14 @@ int CommandLine::run(int argc, const char* const* argv) {
         if (help_of != nullptr) {
             return write_text(help_of->help(app_.get_name()));
         }
+        // So do the program's own --help and --version before the command, whose words the
+        // program's help leaves unjudged: `tembris --help encrypt -k`.
+        if (app_.get_help_ptr()->count() > 0) {
+            return write_text(app_.help());
+        }
+        if (app_.get_version_ptr()->count() > 0) {
+            return write_text(app_.version() + "\n");
+        }
         report(e.what());
         return 2;
     } catch (const CLI::ParseError& e) {

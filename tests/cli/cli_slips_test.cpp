@@ -279,14 +279,21 @@ TEST(cli_slips_test, help_wins_over_a_missing_value) {
     ScratchFolder f;
     const ProgramResult asked = tembris_cli({"encrypt", "--help"}, f.path());
     ASSERT_EQ(asked.status, 0);
+    // The program's --help before the command is that command's help, whatever follows.
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"encrypt", "-h", "-k"},
-          std::vector<std::string>{"encrypt", "--help", "-o"}}) {
+          std::vector<std::string>{"encrypt", "--help", "-o"},
+          std::vector<std::string>{"--help", "encrypt", "-k"},
+          std::vector<std::string>{"-h", "encrypt", "-o", "a", "-o", "b"}}) {
         const ProgramResult r = tembris_cli(arguments, f.path());
-        EXPECT_EQ(r.status, 0) << arguments[2];
-        EXPECT_EQ(r.out, asked.out) << arguments[2];
-        EXPECT_EQ(r.err, "") << arguments[2];
+        EXPECT_EQ(r.status, 0) << arguments[0] << " " << arguments[2];
+        EXPECT_EQ(r.out, asked.out) << arguments[0] << " " << arguments[2];
+        EXPECT_EQ(r.err, "") << arguments[0] << " " << arguments[2];
     }
+    const ProgramResult version = tembris_cli({"--version", "show", "--format"}, f.path());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tembris 1.0.0\n");
+    EXPECT_EQ(version.err, "");
 }
 
 TEST(cli_slips_test, an_option_of_another_command_is_named_as_this_ones_slip) {
