@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "cli/closest_name.h"
 
@@ -357,14 +358,15 @@ std::optional<std::string> first_slip(const CLI::App& command,
 std::optional<std::string> broken_rule(const CLI::App& command) {
     const std::vector<const CLI::Option*> options = command.get_options();
     auto given = [](const CLI::Option* option) { return option->count() > 0; };
+    auto holds = [](const std::set<CLI::Option*>& set, const CLI::Option* option) {
+        return std::find(set.begin(), set.end(), option) != set.end();
+    };
     // Two given that do not go together first: the one to drop says more than what the
-    // other would then need.
-    // Each rule is looked for in the order the options are declared, so that the same line
-    // always names the same pair.
+    // other would then need. Each rule is looked for in the order the options are declared,
+    // so that the same line always names the same pair.
     for (const CLI::Option* option : options) {
         for (const CLI::Option* other : options) {
-            if (option->get_excludes().count(const_cast<CLI::Option*>(other)) > 0 &&
-                given(option) && given(other)) {
+            if (holds(option->get_excludes(), other) && given(option) && given(other)) {
                 return first_name(*option) + " and " + first_name(*other) +
                        " cannot be given together; " + help_hint(command);
             }
@@ -372,8 +374,7 @@ std::optional<std::string> broken_rule(const CLI::App& command) {
     }
     for (const CLI::Option* option : options) {
         for (const CLI::Option* needed : options) {
-            if (option->get_needs().count(const_cast<CLI::Option*>(needed)) > 0 && given(option) &&
-                !given(needed)) {
+            if (holds(option->get_needs(), needed) && given(option) && !given(needed)) {
                 return first_name(*option) + " needs " + usage_name(*needed) + "; " +
                        help_hint(command);
             }
