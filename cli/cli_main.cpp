@@ -156,6 +156,19 @@ int CommandLine::write_help(const std::vector<std::string>& topics) const {
     return write_text(text);
 }
 
+int CommandLine::report_broken_rule(const CLI::ParseError& error) const {
+    // Raised only once every value is read and checked: the rule (-k with -g, a phrase
+    // source without -g, keygen without -o) is named from the options' own declarations.
+    std::optional<std::string> rule;
+    for (const CLI::App* command : subcommands_) {
+        if (command->parsed() && !rule) {
+            rule = broken_rule(*command);
+        }
+    }
+    report(rule ? *rule : error.what());
+    return 2;
+}
+
 int CommandLine::run(int argc, const char* const* argv) {
     app_.clear();
     for (const auto& command : commands_) {
@@ -198,16 +211,14 @@ int CommandLine::run(int argc, const char* const* argv) {
         }
         report(e.what());
         return 2;
+    } catch (const CLI::RequiredError& e) {
+        return report_broken_rule(e);
+    } catch (const CLI::RequiresError& e) {
+        return report_broken_rule(e);
+    } catch (const CLI::ExcludesError& e) {
+        return report_broken_rule(e);
     } catch (const CLI::ParseError& e) {
-        // A rule between the options (-k with -g, a phrase source without -g, keygen
-        // without -o) is named from the options' own declarations.
-        std::optional<std::string> rule;
-        for (const CLI::App* command : subcommands_) {
-            if (command->parsed() && !rule) {
-                rule = broken_rule(*command);
-            }
-        }
-        report(rule ? *rule : e.what());
+        report(e.what());
         return 2;
     }
 

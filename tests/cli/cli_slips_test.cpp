@@ -270,6 +270,12 @@ TEST(cli_slips_test, no_text_of_the_parsers_reaches_a_user) {
         {{"show", "--format=SVG", "key_M"},
          "tembris: --format takes text or svg, not SVG; see 'tembris help show'\n"},
         {{"show", "--format", ""}, "tembris: --format: the value is empty\n"},
+        // A value that does not pass is named before any rule between the options.
+        {{"encrypt", "--phrase-file", "phrase", "-j", "x", "plain"},
+         "tembris: --jobs: x is not a decimal number\n"},
+        {{"encrypt", "-k", "k.pub", "-g", "9", "plain"},
+         "tembris: --groups: Value 9 not in range 1 to 5\n"},
+        {{"keygen", "--phrase-fd", "x"}, "tembris: --phrase-fd: x is not a decimal number\n"},
     };
     slips.insert(slips.end(), rules.begin(), rules.end());
     expect_slips(slips);
