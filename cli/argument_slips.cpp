@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "cli/closest_name.h"
 
@@ -159,6 +160,48 @@ std::string unknown_option_message(const CLI::App& command, const std::string& s
     return who + " has no option " + shown + hint + "; " + help_hint(command);
 }
 
+// What the value of an option is, by the name its help gives the value.
+std::string value_noun(const std::string& type_name) {
+    const std::string name = type_name.substr(0, type_name.find(':'));
+    if (name == "FILE") {
+        return "a file name";
+    }
+    if (name == "N") {
+        return "a number";
+    }
+    if (name == "HEX") {
+        return "hex digits";
+    }
+    if (name == "NAME") {
+        return "a variable's name";
+    }
+    if (name == "FORMAT") {
+        return "a format";
+    }
+    return "a value";
+}
+
+// "-k needs a value (a file name); see 'tembris help encrypt'", `shown` as the user wrote it.
+std::string missing_value_message(const CLI::App& command, const CLI::Option& option,
+                                  const std::string& shown) {
+    return shown + " needs a value (" + value_noun(option.get_type_name()) + "); " +
+           help_hint(command);
+}
+
+// An option by its first name and its value, as the usage line shows it: "-g N",
+// "--phrase-file FILE".
+std::string usage_name(const CLI::Option& option) {
+    const std::string name = option.get_snames().empty() ? "--" + option.get_lnames().front()
+                                                         : "-" + option.get_snames().front();
+    const std::string value = option.get_type_name();
+    return takes_value(option) ? name + " " + value.substr(0, value.find(':')) : name;
+}
+
+std::string first_name(const CLI::Option& option) {
+    const std::string shown = usage_name(option);
+    return shown.substr(0, shown.find(' '));
+}
+
 std::string surplus_message(const CLI::App& command, size_t capacity, const std::string& word) {
     if (capacity == 0) {
         return command.get_name() + " takes no input file; " + word + " is one too many";
@@ -238,6 +281,10 @@ std::optional<std::string> first_slip(const CLI::App& command,
             *asks_for_help = true;
         }
     };
+    // An option at the end of the words with its value still to come; named once the whole
+    // line is read, since a --help anywhere wins over it.
+    const CLI::Option* without_value = nullptr;
+    std::string without_value_shown;
     for (size_t i = 0; i < words.size(); ++i) {
         // A cluster of short flags, -qr, is read one flag at a time: what follows a flag is
         // read again as a word of its own, as the parser does.
@@ -267,8 +314,9 @@ std::optional<std::string> first_slip(const CLI::App& command,
                 }
                 note_help(*option);
                 // The value is the next word, whatever it looks like.
-                if (takes_value(*option) && equals == std::string::npos) {
-                    ++i;
+                if (takes_value(*option) && equals == std::string::npos && ++i == words.size()) {
+                    without_value = option;
+                    without_value_shown = "--" + name;
                 }
             } else if (!only_positionals && is_short_option(command, word)) {
                 const CLI::Option* option = command.get_option_no_throw(word.substr(0, 2));
@@ -285,8 +333,9 @@ std::optional<std::string> first_slip(const CLI::App& command,
                 }
                 note_help(*option);
                 if (takes_value(*option)) {
-                    if (word.size() == 2) {
-                        ++i;
+                    if (word.size() == 2 && ++i == words.size()) {
+                        without_value = option;
+                        without_value_shown = word;
                     }
                 } else if (word.size() > 2 && word[2] == '=') {
                     return word.substr(0, 2) + " takes no value";
@@ -297,6 +346,43 @@ std::optional<std::string> first_slip(const CLI::App& command,
             } else if (++positionals > capacity) {
                 return surplus_message(command, capacity, word);
             }
+        }
+    }
+    const bool help_asked = asks_for_help != nullptr && *asks_for_help;
+    if (without_value != nullptr && !help_asked) {
+        return missing_value_message(command, *without_value, without_value_shown);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> broken_rule(const CLI::App& command) {
+    const std::vector<const CLI::Option*> options = command.get_options();
+    auto given = [](const CLI::Option* option) { return option->count() > 0; };
+    auto holds = [](const std::set<CLI::Option*>& set, const CLI::Option* option) {
+        return std::find(set.begin(), set.end(), option) != set.end();
+    };
+    // Two given that do not go together first: the one to drop says more than what the
+    // other would then need. Each rule is looked for in the order the options are declared,
+    // so that the same line always names the same pair.
+    for (const CLI::Option* option : options) {
+        for (const CLI::Option* other : options) {
+            if (holds(option->get_excludes(), other) && given(option) && given(other)) {
+                return first_name(*option) + " and " + first_name(*other) +
+                       " cannot be given together; " + help_hint(command);
+            }
+        }
+    }
+    for (const CLI::Option* option : options) {
+        for (const CLI::Option* needed : options) {
+            if (holds(option->get_needs(), needed) && given(option) && !given(needed)) {
+                return first_name(*option) + " needs " + usage_name(*needed) + "; " +
+                       help_hint(command);
+            }
+        }
+    }
+    for (const CLI::Option* option : options) {
+        if (option->get_required() && !given(option)) {
+            return command.get_name() + " needs " + usage_name(*option) + "; " + help_hint(command);
         }
     }
     return std::nullopt;

@@ -23,11 +23,18 @@ std::string unknown_matrix_message(const std::string& word,
 // The message for the first slip in the words after a command's name, read as the parser
 // reads them (options, their values, `--`, the positional arguments); nothing when there is
 // none, and the parser then judges the values. A flag with a value (--raw=0) is a slip, and
-// so is a second value for an option that holds one. `asks_for_help`, when given, is set
-// when the words hold the command's -h or --help as an option.
+// so is a second value for an option that holds one, and an option whose value the line
+// ends before. `asks_for_help`, when given, is set when the words hold the command's -h or
+// --help as an option; a value missing at the end is then no slip, since the help wins.
 std::optional<std::string> first_slip(const CLI::App& command,
                                       const std::vector<std::string>& words,
                                       bool* asks_for_help = nullptr);
+
+// The message for a rule between the options that the parsed command breaks, once the
+// parser has read and checked every value: two given that cannot go together ("-k and -g
+// cannot be given together"), one given without another it needs ("--phrase-file needs
+// -g N"), a required one left out ("keygen needs -o FILE"); nothing when none is broken.
+std::optional<std::string> broken_rule(const CLI::App& command);
 
 // The message for the first word of the line when it is neither one of `commands` nor an
 // option of the program's own.

@@ -156,6 +156,19 @@ int CommandLine::write_help(const std::vector<std::string>& topics) const {
     return write_text(text);
 }
 
+int CommandLine::report_broken_rule(const CLI::ParseError& error) const {
+    // Raised only once every value is read and checked: the rule (-k with -g, a phrase
+    // source without -g, keygen without -o) is named from the options' own declarations.
+    std::optional<std::string> rule;
+    for (const CLI::App* command : subcommands_) {
+        if (command->parsed() && !rule) {
+            rule = broken_rule(*command);
+        }
+    }
+    report(rule ? *rule : error.what());
+    return 2;
+}
+
 int CommandLine::run(int argc, const char* const* argv) {
     app_.clear();
     for (const auto& command : commands_) {
@@ -188,8 +201,22 @@ int CommandLine::run(int argc, const char* const* argv) {
         if (help_of != nullptr) {
             return write_text(help_of->help(app_.get_name()));
         }
+        // So do the program's own --help and --version before the command, whose words the
+        // program's help leaves unjudged: `tembris --help encrypt -k`.
+        if (app_.get_help_ptr()->count() > 0) {
+            return write_text(app_.help());
+        }
+        if (app_.get_version_ptr()->count() > 0) {
+            return write_text(app_.version() + "\n");
+        }
         report(e.what());
         return 2;
+    } catch (const CLI::RequiredError& e) {
+        return report_broken_rule(e);
+    } catch (const CLI::RequiresError& e) {
+        return report_broken_rule(e);
+    } catch (const CLI::ExcludesError& e) {
+        return report_broken_rule(e);
     } catch (const CLI::ParseError& e) {
         report(e.what());
         return 2;

@@ -32,6 +32,9 @@ class CommandLine {
     // `help_of` becomes the command whose words ask for its help, if any.
     std::optional<std::string> first_slip_in(int argc, const char* const* argv,
                                              const CLI::App*& help_of) const;
+    // Status 2 and the program's line for a rule between options that the parsed command
+    // breaks (the parser's `error` only when none is found).
+    int report_broken_rule(const CLI::ParseError& error) const;
 
     CLI::App app_;
     std::vector<std::unique_ptr<Command>> commands_;

@@ -22,8 +22,19 @@ struct Slip {
     std::string err;  // the whole error stream
 };
 
+// The parser library's own phrasing, which no line of the program's may hold.
+bool has_parser_phrasing(const std::string& err) {
+    for (const char* phrase : {"required", "missing", "not in {", "Could not convert", "At Most",
+                               "At Least", "excludes", "requires", "were not expected"}) {
+        if (err.find(phrase) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Runs every case in a folder holding a plaintext, a key and a phrase, and holds each to
-// its exact line, status 2, no output and the folder as it was.
+// its exact line, none of the parser's phrasing, status 2, no output and the folder as it was.
 void expect_slips(const std::vector<Slip>& slips) {
     ScratchFolder f;
     write_file(f / "plain", "text");
@@ -38,6 +49,7 @@ void expect_slips(const std::vector<Slip>& slips) {
         EXPECT_EQ(r.err, slip.err) << line;
         EXPECT_EQ(r.status, 2) << line;
         EXPECT_EQ(r.out, "") << line;
+        EXPECT_FALSE(has_parser_phrasing(r.err)) << line << ": " << r.err;
     }
     EXPECT_EQ(folder_names(f.path()), (std::vector<std::string>{"k.pub", "phrase", "plain"}));
     EXPECT_EQ(read_file(f / "plain"), "text");
@@ -172,18 +184,122 @@ TEST(cli_slips_test, every_slip_is_named_in_the_programs_own_words) {
     });
 }
 
+// Every option that takes a value, on every command that has it, left without one at the end
+// of the line, in its short and its long name; and every rule between the options broken.
+TEST(cli_slips_test, no_text_of_the_parsers_reaches_a_user) {
+    struct Valued {
+        std::vector<std::string> commands;
+        std::vector<std::string> names;
+        std::string noun;
+    };
+    const std::vector<std::string> all = {"keygen", "encrypt", "decrypt", "show", "report"};
+    const std::vector<std::string> pumps = {"encrypt", "decrypt", "attack"};
+    const std::vector<Valued> valued = {
+        {all, {"-g", "--groups"}, "a number"},
+        {all, {"--phrase-file"}, "a file name"},
+        {all, {"--phrase-fd"}, "a number"},
+        {all, {"--phrase-env"}, "a variable's name"},
+        {{"encrypt", "attack", "show", "report"}, {"-k", "--public-key"}, "a file name"},
+        {{"decrypt"}, {"--private-key"}, "a file name"},
+        {{"keygen", "encrypt", "decrypt", "attack", "show", "report"},
+         {"-o", "--output"},
+         "a file name"},
+        {{"keygen"}, {"--private-key-out"}, "a file name"},
+        {pumps, {"-j", "--jobs"}, "a number"},
+        {{"show"}, {"--format"}, "a format"},
+        {{"report"}, {"--block"}, "hex digits"},
+    };
+    std::vector<Slip> slips;
+    for (const Valued& v : valued) {
+        for (const std::string& command : v.commands) {
+            const std::string hint = "; see 'tembris help " + command + "'\n";
+            for (const std::string& name : v.names) {
+                const std::string err =
+                    "tembris: " + name + " needs a value (" + v.noun + ")" + hint;
+                slips.push_back({{command, name}, err});
+                // After the input file, and with a flag clustered before it.
+                if (command != "keygen" && command != "show" && command != "report") {
+                    slips.push_back({{command, "plain", name}, err});
+                }
+                if (name.size() == 2 && (command == "encrypt" || command == "decrypt")) {
+                    slips.push_back({{command, "-q" + name.substr(1)}, err});
+                }
+            }
+        }
+    }
+    const std::vector<Slip> rules = {
+        {{"encrypt", "-k", "k.pub", "-g", "1", "plain"},
+         "tembris: -g and -k cannot be given together; see 'tembris help encrypt'\n"},
+        {{"encrypt", "-g", "1", "--public-key=k.pub", "plain"},
+         "tembris: -g and -k cannot be given together; see 'tembris help encrypt'\n"},
+        {{"encrypt", "-k", "k.pub", "--phrase-file", "phrase", "plain"},
+         "tembris: --phrase-file and -k cannot be given together; see 'tembris help encrypt'\n"},
+        {{"show", "-k", "k.pub", "--phrase-env", "X"},
+         "tembris: --phrase-env and -k cannot be given together; see 'tembris help show'\n"},
+        {{"report", "--phrase-fd", "3", "-k", "k.pub"},
+         "tembris: --phrase-fd and -k cannot be given together; see 'tembris help report'\n"},
+        {{"decrypt", "--private-key", "k", "-g", "1", "plain"},
+         "tembris: -g and --private-key cannot be given together; see 'tembris help decrypt'\n"},
+        {{"decrypt", "--private-key", "k", "--phrase-fd", "3", "plain"},
+         "tembris: --phrase-fd and --private-key cannot be given together; see 'tembris help "
+         "decrypt'\n"},
+        {{"keygen", "-g", "1", "--phrase-env", "X", "--phrase-file", "phrase", "-o", "k"},
+         "tembris: --phrase-file and --phrase-env cannot be given together; see 'tembris help "
+         "keygen'\n"},
+        {{"encrypt", "-g", "1", "--phrase-fd", "3", "--phrase-file", "phrase", "plain"},
+         "tembris: --phrase-file and --phrase-fd cannot be given together; see 'tembris help "
+         "encrypt'\n"},
+        {{"decrypt", "--phrase-env", "X", "--phrase-fd", "3", "plain"},
+         "tembris: --phrase-fd and --phrase-env cannot be given together; see 'tembris help "
+         "decrypt'\n"},
+        {{"encrypt", "--phrase-file", "phrase", "plain"},
+         "tembris: --phrase-file needs -g N; see 'tembris help encrypt'\n"},
+        {{"keygen", "--phrase-fd", "3", "-o", "k"},
+         "tembris: keygen needs -g N; see 'tembris help keygen'\n"},
+        {{"report", "--phrase-env", "X"},
+         "tembris: --phrase-env needs -g N; see 'tembris help report'\n"},
+        {{"keygen", "-g", "1", "--phrase-file", "phrase"},
+         "tembris: keygen needs -o FILE; see 'tembris help keygen'\n"},
+        {{"keygen", "-o", "k"}, "tembris: keygen needs -g N; see 'tembris help keygen'\n"},
+        {{"keygen"}, "tembris: keygen needs -g N; see 'tembris help keygen'\n"},
+        {{"attack", "plain"}, "tembris: attack needs -k FILE; see 'tembris help attack'\n"},
+        {{"attack", "-o", "out", "--", "plain"},
+         "tembris: attack needs -k FILE; see 'tembris help attack'\n"},
+        {{"show", "-g", "1", "--phrase-file", "phrase", "--format", "png"},
+         "tembris: --format takes text or svg, not png; see 'tembris help show'\n"},
+        {{"show", "--format=SVG", "key_M"},
+         "tembris: --format takes text or svg, not SVG; see 'tembris help show'\n"},
+        {{"show", "--format", ""}, "tembris: --format: the value is empty\n"},
+        // A value that does not pass is named before any rule between the options.
+        {{"encrypt", "--phrase-file", "phrase", "-j", "x", "plain"},
+         "tembris: --jobs: x is not a decimal number\n"},
+        {{"encrypt", "-k", "k.pub", "-g", "9", "plain"},
+         "tembris: --groups: Value 9 not in range 1 to 5\n"},
+        {{"keygen", "--phrase-fd", "x"}, "tembris: --phrase-fd: x is not a decimal number\n"},
+    };
+    slips.insert(slips.end(), rules.begin(), rules.end());
+    expect_slips(slips);
+}
+
 TEST(cli_slips_test, help_wins_over_a_missing_value) {
     ScratchFolder f;
     const ProgramResult asked = tembris_cli({"encrypt", "--help"}, f.path());
     ASSERT_EQ(asked.status, 0);
+    // The program's --help before the command is that command's help, whatever follows.
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"encrypt", "-h", "-k"},
-          std::vector<std::string>{"encrypt", "--help", "-o"}}) {
+          std::vector<std::string>{"encrypt", "--help", "-o"},
+          std::vector<std::string>{"--help", "encrypt", "-k"},
+          std::vector<std::string>{"-h", "encrypt", "-o", "a", "-o", "b"}}) {
         const ProgramResult r = tembris_cli(arguments, f.path());
-        EXPECT_EQ(r.status, 0) << arguments[2];
-        EXPECT_EQ(r.out, asked.out) << arguments[2];
-        EXPECT_EQ(r.err, "") << arguments[2];
+        EXPECT_EQ(r.status, 0) << arguments[0] << " " << arguments[2];
+        EXPECT_EQ(r.out, asked.out) << arguments[0] << " " << arguments[2];
+        EXPECT_EQ(r.err, "") << arguments[0] << " " << arguments[2];
     }
+    const ProgramResult version = tembris_cli({"--version", "show", "--format"}, f.path());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tembris 1.0.0\n");
+    EXPECT_EQ(version.err, "");
 }
 
 TEST(cli_slips_test, an_option_of_another_command_is_named_as_this_ones_slip) {
