@@ -183,10 +183,12 @@ TEST(cli_hardening_test, a_size_limit_is_a_write_error_and_a_reader_gone_ends_by
 // on descriptor 3 (a FIFO fed only once the cut is made): a regular file that ends before the
 // length it had is a failure, and the output is left as it was.
 TEST(cli_hardening_test, an_input_cut_while_it_is_read_is_a_failure) {
+    // The program waits in read(3, ...) for its phrase when the file is cut: read is system
+    // call 0 on x86-64, 3 on i686 and 63 on aarch64.
     const std::string cut =
         "head -c 8388608 /dev/zero > big; mkfifo fifo; echo OLD > out; "
         "\"$T\" encrypt -g 2 --phrase-fd 3 -j 2 -o out INPUT 3<fifo & pid=$!; exec 4>fifo; "
-        "until grep -q '^0 0x3 ' /proc/$pid/syscall 2>/dev/null; do sleep 0.01; done; "
+        "until grep -Eq '^(0|3|63) 0x3 ' /proc/$pid/syscall 2>/dev/null; do sleep 0.01; done; "
         "truncate -s 1000000 big; cat p2 >&4; exec 4>&-; wait $pid; exit $?";
     auto with_input = [&](const std::string& input) {
         std::string script = cut;
