@@ -40,6 +40,17 @@ struct Window {
 constexpr Window windows[] = {
     {390, 844, true}, {1024, 768, false}, {1440, 900, false}, {768, 1024, true}};
 
+// A count as the page writes it, its thousands grouped: 1,048,577.
+std::string grouped(size_t n) {
+    const std::string digits = std::to_string(n);
+    std::string out;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
 std::string key_fragment(int groups, const std::string& phrase) {
     return "groups=" + std::to_string(groups) + "&phrase=" + url_encoded(phrase);
 }
@@ -223,8 +234,8 @@ TEST(page_in_browser, chosen_files_are_the_command_lines) {
         ASSERT_TRUE(browser.wait_for("!document.getElementById('encrypted-download').hidden", 60))
             << text_of(browser, "encrypt-status");
         EXPECT_EQ(text_of(browser, "encrypt-status"),
-                  "plain.bin: 1572871 bytes encrypted into a framed file of " +
-                      std::to_string(framed.size()) + " bytes (" + std::to_string(groups) +
+                  "plain.bin: 1,572,871 bytes encrypted into a framed file of " +
+                      grouped(framed.size()) + " bytes (" + std::to_string(groups) +
                       (groups == 1 ? " group)." : " groups)."));
         EXPECT_TRUE(browser.download("#encrypted-link") == framed) << "not the command line's";
 
@@ -232,7 +243,7 @@ TEST(page_in_browser, chosen_files_are_the_command_lines) {
         ASSERT_TRUE(browser.wait_for("!document.getElementById('decrypted-download').hidden", 60))
             << text_of(browser, "decrypt-status");
         EXPECT_EQ(text_of(browser, "decrypt-status"),
-                  "cli.tbr: decrypted, 1572871 bytes, its length and CRC-32 checked.");
+                  "cli.tbr: decrypted, 1,572,871 bytes, its length and CRC-32 checked.");
         EXPECT_TRUE(browser.download("#decrypted-link") == plain) << "not the plaintext";
 
         ASSERT_TRUE(browser.click("#tab-attacking"));
@@ -314,19 +325,19 @@ TEST(page_in_browser, a_long_job_is_cancelled_and_a_huge_file_refused) {
     open_page(browser, key_fragment(5, phrase_of(5)), windows[1]);
     ASSERT_TRUE(browser.click("#tab-files"));
     browser.choose_file("#plain-file", folder / "long.bin");
-    ASSERT_TRUE(browser.wait_for("!document.getElementById('job').hidden", 10));
+    ASSERT_TRUE(browser.wait_for("!document.getElementById('encrypt-job').hidden", 10));
     // The bar moves as buffers go out.
-    ASSERT_TRUE(browser.wait_for("document.getElementById('job-progress').value > 0", 10));
+    ASSERT_TRUE(browser.wait_for("document.getElementById('encrypt-job-progress').value > 0", 10));
     auto start = std::chrono::steady_clock::now();
-    browser.evaluate("document.getElementById('job-progress').value");
+    browser.evaluate("document.getElementById('encrypt-job-progress').value");
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.25)
         << "the page did not answer during the job";
-    ASSERT_FALSE(browser.evaluate("document.getElementById('job').hidden").boolean)
+    ASSERT_FALSE(browser.evaluate("document.getElementById('encrypt-job').hidden").boolean)
         << "the job ended before it could be cancelled";
-    EXPECT_EQ(browser.accessible_name("#job-cancel"), "Cancel encrypting long.bin");
+    EXPECT_EQ(browser.accessible_name("#encrypt-job-cancel"), "Cancel encrypting long.bin");
     start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(browser.click("#job-cancel", true));
-    ASSERT_TRUE(browser.wait_for("document.getElementById('job').hidden", 0.5));
+    ASSERT_TRUE(browser.click("#encrypt-job-cancel", true));
+    ASSERT_TRUE(browser.wait_for("document.getElementById('encrypt-job').hidden", 0.5));
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5);
     EXPECT_EQ(text_of(browser, "encrypt-status"), "long.bin: cancelled, nothing encrypted.");
     EXPECT_TRUE(browser.evaluate("document.getElementById('encrypted-download').hidden").boolean);
@@ -342,9 +353,9 @@ TEST(page_in_browser, a_long_job_is_cancelled_and_a_huge_file_refused) {
                          ".textContent)",
                          0.5));
     EXPECT_EQ(text_of(browser, "encrypt-status"),
-              "Not encrypted: huge.bin is 536870913 bytes, more than the 512 MiB (536870912 "
+              "Not encrypted: huge.bin is 536,870,913 bytes, more than the 512 MiB (536,870,912 "
               "bytes) a file may have in this page.");
-    EXPECT_TRUE(browser.evaluate("document.getElementById('job').hidden").boolean);
+    EXPECT_TRUE(browser.evaluate("document.getElementById('encrypt-job').hidden").boolean);
     expect_quiet(browser, "cancel and refusal");
 }
 
