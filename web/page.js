@@ -187,7 +187,12 @@ class Job {
     const ended = new Promise((resolve) => {
       finish = resolve;
     });
-    this.running = { name: request.name, parts: [], finish, ended };
+    this.running = {
+      name: request.name, parts: [], waiting: 0, output: new Blob([]), size: 0, finish, ended,
+      // A file on disk costs the worker nothing once read; bytes the page holds (a file it
+      // made) stay held by the worker's copy of their handle until the worker ends.
+      held: !(request.data instanceof File),
+    };
     this.show(0);
     const fresh = !this.worker;
     if (fresh) {
@@ -208,23 +213,33 @@ class Job {
     if (!job) return;
     if (m.part !== undefined) {
       job.parts.push(m.part);
+      job.waiting += m.part.byteLength;
+      // The output goes to the browser's store a few buffers at a time, so that the page
+      // never holds more than those few of it.
+      if (job.waiting >= handOver && !this.handOver(job)) return;
     } else if (m.progress !== undefined) {
       this.show(m.progress);
     } else if (m.done) {
-      let blob;
-      try {
-        blob = new Blob(job.parts, { type: "application/octet-stream" });
-      } catch (e) {
-        const size = job.parts.reduce((sum, part) => sum + part.byteLength, 0);
-        job.parts = [];
-        this.end({ unheld: size });
-        return;
-      }
-      job.parts = [];
-      this.end({ done: blob });
+      if (this.handOver(job)) this.end({ done: job.output });
     } else {
       this.end(m);
     }
+  }
+
+  // False, the job ended, when the browser refuses to take the output.
+  handOver(job) {
+    try {
+      job.output = new Blob([job.output, ...job.parts], { type: "application/octet-stream" });
+    } catch (e) {
+      const size = job.size + job.waiting;
+      this.forget();
+      this.end({ unheld: size });
+      return false;
+    }
+    job.size += job.waiting;
+    job.parts = [];
+    job.waiting = 0;
+    return true;
   }
 
   show(progress) {
@@ -255,7 +270,9 @@ class Job {
   end(answer) {
     const job = this.running;
     this.running = null;
+    if (job.held) this.forget();
     job.parts = [];
+    job.output = null;
     this.box.hidden = true;
     this.bar.value = 0;
     for (const id of this.controls) {
@@ -266,6 +283,9 @@ class Job {
     job.finish(answer);
   }
 }
+
+// How much of a job's output the page gathers before it hands it to the browser's store.
+const handOver = 16 << 20;
 
 // Controls that a job's end gives back only when what they work on is there.
 const enabledWhen = {

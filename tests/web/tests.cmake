@@ -48,3 +48,7 @@ endif()
 add_tembris_test(page_reach_test ${CMAKE_CURRENT_LIST_DIR}/page_reach_test.cpp
   tembris_test_page_steps)
 target_compile_definitions(page_reach_test PRIVATE TEMBRIS_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+
+# The page's jobs: side by side, results held before they are said done, memory given back.
+add_tembris_test(page_jobs_test ${CMAKE_CURRENT_LIST_DIR}/page_jobs_test.cpp
+  tembris_test_page_steps)
