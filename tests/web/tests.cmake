@@ -52,3 +52,14 @@ target_compile_definitions(page_reach_test PRIVATE TEMBRIS_SOURCE_ROOT="${PROJEC
 # The page's jobs: side by side, results held before they are said done, memory given back.
 add_tembris_test(page_jobs_test ${CMAKE_CURRENT_LIST_DIR}/page_jobs_test.cpp
   tembris_test_page_steps)
+
+# The page in Firefox ESR over WebDriver BiDi (puppeteer-core, from npm ci): skipped when
+# either is missing.
+find_program(TEMBRIS_NODE NAMES node nodejs)
+if(TEMBRIS_NODE)
+  add_test(NAME page_in_firefox
+    COMMAND ${TEMBRIS_NODE} ${CMAKE_CURRENT_LIST_DIR}/page_in_firefox.mjs
+            ${PROJECT_SOURCE_DIR}/docs/tembris.html $<TARGET_FILE:tembris>
+            ${PROJECT_SOURCE_DIR}/tests/data/vectors)
+  set_tests_properties(page_in_firefox PROPERTIES SKIP_RETURN_CODE 77)
+endif()
