@@ -1,7 +1,7 @@
 // node tests/web/page_in_firefox.mjs PAGE TEMBRIS VECTORS
 // The page in Firefox ESR over WebDriver BiDi, as a user meets it: a key set made, a file
 // encrypted and decrypted through the worker and recovered by the attack, each equal to the
-// command line's bytes; a result the browser cannot hold not offered; and never a message
+// command line's bytes; two jobs at once; a result the browser cannot hold not offered; and never a message
 // in the console. Exits 77 (skipped) when Firefox or puppeteer-core is missing.
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -93,8 +93,32 @@ try {
   await shown("attacked-download");
   expect((await bytes("attacked-link")).equals(plain), "the attack did not recover the plaintext");
 
-  // A result the browser cannot hold: said plainly, nothing offered.
+  // An encryption and a decryption at once, each in its own worker; then both inputs are
+  // empty, so that the same files can be chosen again.
   await page.click("#tab-files");
+  fs.writeFileSync(path.join(folder, "long.bin"), Buffer.alloc(96 << 20, 0x5a));
+  await page.evaluate(() => {
+    const running = (id) => !document.getElementById(id).hidden;
+    window.both = false;
+    window.watching = setInterval(() => {
+      if (running("encrypt-job") && running("decrypt-job")) window.both = true;
+    }, 5);
+  });
+  await (await page.$("#plain-file")).uploadFile(path.join(folder, "long.bin"));
+  await page.waitForFunction("document.getElementById('encrypt-job-progress').value > 0",
+    { timeout: 60000 });
+  await (await page.$("#cipher-file")).uploadFile(path.join(folder, "cli.tbr"));
+  await page.waitForFunction(
+    "/^long.bin: 100,663,296 bytes encrypted/.test(document.getElementById('encrypt-status')" +
+    ".textContent) && /^cli.tbr: decrypted/.test(document.getElementById('decrypt-status')" +
+    ".textContent)", { timeout: 120000 });
+  expect(await page.evaluate("clearInterval(watching), both"), "the two jobs never ran at once");
+  expect((await bytes("decrypted-link")).equals(plain), "the decryption beside a job is wrong");
+  expect(await page.evaluate(
+    "document.getElementById('plain-file').value + document.getElementById('cipher-file').value")
+    === "", "a file input kept its file");
+
+  // A result the browser cannot hold: said plainly, nothing offered.
   await page.evaluate("page.refuseResults = true");
   await (await page.$("#cipher-file")).uploadFile(path.join(folder, "cli.tbr"));
   await page.waitForFunction(
