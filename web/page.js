@@ -172,6 +172,7 @@ class Job {
     this.bar = $(task + "-job-progress");
     this.worker = null;
     this.running = null;  // {name, parts, finish, ended}
+    this.idle = 0;  // the timer that ends an idle worker
     $(task + "-job-cancel").addEventListener("click", () => this.stop(false));
   }
 
@@ -183,6 +184,7 @@ class Job {
   // ended.
   async run(request) {
     while (this.running) await this.running.ended;
+    clearTimeout(this.idle);
     let finish;
     const ended = new Promise((resolve) => {
       finish = resolve;
@@ -271,6 +273,10 @@ class Job {
     const job = this.running;
     this.running = null;
     if (job.held) this.forget();
+    // A worker left idle ends after a while: what it read goes with it, at once, instead of
+    // when a collection happens to run in it.
+    clearTimeout(this.idle);
+    if (this.worker) this.idle = setTimeout(() => this.forget(), idleWorker);
     job.parts = [];
     job.output = null;
     this.box.hidden = true;
@@ -283,6 +289,9 @@ class Job {
     job.finish(answer);
   }
 }
+
+// How long a task's worker waits for the task's next job, in milliseconds.
+const idleWorker = 3000;
 
 // How much of a job's output the page gathers before it hands it to the browser's store.
 const handOver = 16 << 20;

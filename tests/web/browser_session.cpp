@@ -484,14 +484,15 @@ size_t BrowserSession::memory() const {
             up = found == parent.end() ? 0 : found->second;
         }
         if (up != pid_) continue;
+        // Its own pages only: the libraries it shares with other browsers (those of tests
+        // that run beside it) would make the sum move with them.
         std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
         std::string field;
         size_t kib = 0;
         while (rollup >> field) {
-            if (field == "Pss:") {
+            if (field == "Private_Clean:" || field == "Private_Dirty:") {
                 rollup >> kib;
                 total += kib * 1024;
-                break;
             }
         }
     }

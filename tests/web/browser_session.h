@@ -66,7 +66,7 @@ class BrowserSession {
     std::string download(const std::string& selector);
 
     // The memory the whole browser holds now (every one of its processes), in bytes: the
-    // sum of their proportional set sizes.
+    // sum of their private pages.
     size_t memory() const;
 
     // The accessible name of the element `selector`, as a screen reader announces it.
