@@ -1,7 +1,7 @@
 // node tests/web/page_in_firefox.mjs PAGE TEMBRIS VECTORS
 // The page in Firefox ESR over WebDriver BiDi, as a user meets it: a key set made, a file
 // encrypted and decrypted through the worker and recovered by the attack, each equal to the
-// command line's bytes; two jobs at once; a result the browser cannot hold not offered; and never a message
+// command line's bytes; axe-core's rules; two jobs at once; a result the browser cannot hold not offered; and never a message
 // in the console. Exits 77 (skipped) when Firefox or puppeteer-core is missing.
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -74,6 +74,20 @@ try {
     await page.$eval(`#${id}`, (e) => e.dataset.base64 ?? ""), "base64");
   expect((await text("key-status")).startsWith("Key set of 2 groups (48-bit blocks) made"),
     "no key set: " + (await text("key-status")));
+
+  // axe-core's rules on every task, as in Chromium.
+  const axe = fs.readFileSync(
+    new URL("../../node_modules/axe-core/axe.min.js", import.meta.url), "utf8");
+  await page.evaluate(axe);
+  for (const task of ["key-set", "worked", "files", "attacking"]) {
+    await page.click(`#tab-${task}`);
+    await page.evaluate(() => document.querySelectorAll("details").forEach((d) => (d.open = true)));
+    const found = await page.evaluate(() => axe.run(document, { resultTypes: ["violations"] })
+      .then((r) => r.violations.map((v) => `${v.id} (${v.impact}): ` +
+        v.nodes.slice(0, 3).map((n) => n.target.join(" ")).join(", "))));
+    for (const v of found) failures.push(`axe, ${task}: ${v}`);
+  }
+  await page.click("#tab-files");
 
   await (await page.$("#plain-file")).uploadFile(path.join(folder, "plain.bin"));
   await shown("encrypted-download");
