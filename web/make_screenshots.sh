@@ -2,7 +2,8 @@
 # Remakes the pictures of the browser page: docs/tembris.html for the sample key set of
 # docs/cipher.md (group count 2, key phrase "sample key set") in headless Chromium, 1280
 # pixels wide with each task opened (the fragment's view=): the key set, the files, the
-# attack; and 390 pixels wide, a phone's, with the files opened.
+# attack; and 390 pixels wide, a phone's, with the files opened; then, with puppeteer-core
+# (npm ci), the files with a job running, on a phone and on a desktop.
 # usage: web/make_screenshots.sh [PROGRAM]   (default build/tembris, to make the file that
 # the page decrypts)
 set -euo pipefail
@@ -32,3 +33,4 @@ shoot page-keys 1280 900 ""
 shoot page-files 1280 800 files
 shoot page-attack 1280 1200 attacking
 shoot page-phone 390 1700 files
+node "$root/web/job_screenshots.mjs" "$root/docs"

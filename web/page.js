@@ -13,7 +13,8 @@ const page = {
   attackGroups: 0,
   attackKey: null,  // the chosen public-key file's bytes, null for the key set's own
   lastEncrypted: null,  // {data, name}: the framed file the page made last (bytes or a Blob)
-  job: null,  // the worker's job that runs now: {worker, finish}
+  jobs: {},  // each task's Job: encrypt, decrypt, attack
+  refuseResults: false,  // set by a test: the browser refuses to hold every result
 };
 
 // The largest file a job takes: the worker holds its whole output until it is offered.
@@ -73,34 +74,37 @@ const asText = (bytes) => new TextDecoder().decode(bytes);
 
 // A text with the names in it shown as the engine's messages show them (escaped where they
 // would act on the line); before the engine has started no name has been chosen.
-const shown = (text) => (page.engine ? asText(call("shown_name", text)) : text);
+const shownNames = (text) => (page.engine ? asText(call("shown_name", text)) : text);
 
 function setStatus(id, text, failed) {
   const e = $(id);
-  e.textContent = shown(text);
+  e.textContent = shownNames(text);
   e.classList.toggle("failure", Boolean(failed));
 }
 
 // ---- The worker -----------------------------------------------------------------------
 
-// The worker's own script, set after the engine's in a blob: it starts the engine from the
-// bytes it is given, makes the key set again from the count and phrase (or reads the
-// public-key file), runs one job and ends. It never runs in the page itself.
+// The worker's own script, set after the engine's in a blob: it starts the engine once from
+// the bytes of its first job and keeps it for the next; each job makes the key set again
+// from the count and phrase (or reads the public-key file) and hands its output over a
+// buffer at a time, so that the worker holds nothing of a job once it is done.
 function workerMain() {
+  let started = null;
   self.onmessage = async (message) => {
     const job = message.data;
     try {
-      const engine = await createTembrisEngine({
-        wasmBinary: job.wasm,
-        print: () => {},
-        printErr: (text) => console.error(text),
-      });
+      if (!started) {
+        started = createTembrisEngine({
+          wasmBinary: job.wasm,
+          print: () => {},
+          printErr: (text) => console.error(text),
+        });
+      }
+      const engine = await started;
       const run = (name, ...args) => callEngine(engine, name, ...args);
-      // The file stays where the browser keeps it: the engine reads it a slice at a time
-      // and hands out each buffer it makes, which is held until the job is done.
+      // The file stays where the browser keeps it: the engine reads it a slice at a time.
       const file = job.data;
       const reader = new FileReaderSync();
-      const parts = [];
       let shown = 0;
       engine.tembrisFile = {
         read(offset, into) {
@@ -109,8 +113,9 @@ function workerMain() {
           into.set(new Uint8Array(reader.readAsArrayBuffer(file.slice(offset, offset + count))));
           return count;
         },
+        // Each buffer is the worker's own copy: it goes to the page, not copied again.
         write(bytes) {
-          parts.push(bytes);
+          self.postMessage({ part: bytes.buffer }, [bytes.buffer]);
         },
         progress(done) {
           if (done - shown < file.size / 100 && done < file.size) return;
@@ -118,20 +123,24 @@ function workerMain() {
           self.postMessage({ progress: file.size > 0 ? Math.min(done / file.size, 1) : 1 });
         },
       };
-      if (job.kind === "attack") {
-        if (job.key === null) run("make_keys", job.groups, job.phrase);
-        run("attack_key", job.key === null ? "" : job.keyName, job.key || new Uint8Array(0));
-        run("attack_stream", job.name, file.size);
-      } else {
-        run("make_keys", job.groups, job.phrase);
-        if (job.kind === "encrypt") {
-          run("encrypt_stream", file.size);
+      try {
+        if (job.kind === "attack") {
+          if (job.key === null) run("make_keys", job.groups, job.phrase);
+          run("attack_key", job.key === null ? "" : job.keyName, job.key || new Uint8Array(0));
+          run("attack_stream", job.name, file.size);
         } else {
-          run("decrypt_stream", job.name, file.size);
+          run("make_keys", job.groups, job.phrase);
+          if (job.kind === "encrypt") {
+            run("encrypt_stream", file.size);
+          } else {
+            run("decrypt_stream", job.name, file.size);
+          }
         }
+      } finally {
+        engine.tembrisFile = null;
       }
-      // Only now, the trailer agreeing, is the output offered.
-      self.postMessage({ done: new Blob(parts, { type: "application/octet-stream" }) });
+      // Only now, the trailer agreeing, may the page offer what it was given.
+      self.postMessage({ done: true });
     } catch (e) {
       self.postMessage({ failed: e.message });
     }
@@ -150,59 +159,156 @@ function workerScript() {
   return workerUrl;
 }
 
-function showJob(label) {
-  $("job-label").textContent = label;
-  const job = label.replace(/…$/, "");
-  $("job-cancel").setAttribute("aria-label", "Cancel " + job[0].toLowerCase() + job.slice(1));
-  $("job-progress").removeAttribute("value");
-  $("job").hidden = false;
+// ---- Jobs -----------------------------------------------------------------------------
+
+// One task's jobs, one at a time: its worker (kept for the next job, made again after a
+// Cancel), its bar and Cancel, and the controls that start a job, which wait while one runs.
+// A job's answer is {done: Blob}, {failed: message}, {cancelled: true} or {dropped: true}
+// (what it belonged to went: a new key set).
+class Job {
+  constructor(task, verb, input, controls) {
+    this.task = task;
+    this.verb = verb;  // "Encrypting": what the task's line says while a job runs
+    this.input = input;  // the id of the task's file input, emptied after each job
+    this.controls = [input, ...controls];  // ids of the controls that wait while a job runs
+    this.box = $(task + "-job");
+    this.label = $(task + "-job-label");
+    this.bar = $(task + "-job-progress");
+    this.worker = null;
+    this.running = null;  // {name, parts, finish, ended}
+    this.idle = 0;  // the timer that ends an idle worker
+    $(task + "-job-cancel").addEventListener("click", () => this.stop(false));
+  }
+
+  get busy() {
+    return this.running !== null;
+  }
+
+  // Runs `request` (kind, data, name and the key) in the worker once the job before it has
+  // ended.
+  async run(request) {
+    while (this.running) await this.running.ended;
+    clearTimeout(this.idle);
+    let finish;
+    const ended = new Promise((resolve) => {
+      finish = resolve;
+    });
+    this.running = {
+      name: request.name, parts: [], waiting: 0, output: new Blob([]), size: 0, finish, ended,
+      // A file on disk costs the worker nothing once read; bytes the page holds (a file it
+      // made) stay held by the worker's copy of their handle until the worker ends.
+      held: !(request.data instanceof File),
+    };
+    this.show(0);
+    const fresh = !this.worker;
+    if (fresh) {
+      this.worker = new Worker(workerScript());
+      this.worker.onmessage = (message) => this.heard(message.data);
+      this.worker.onerror = (event) => {
+        event.preventDefault();
+        this.forget();
+        this.end({ failed: "the worker stopped: " + (event.message || "out of memory?") });
+      };
+    }
+    this.worker.postMessage(fresh ? { ...request, wasm: page.wasm } : request);
+    return ended;
+  }
+
+  heard(m) {
+    const job = this.running;
+    if (!job) return;
+    if (m.part !== undefined) {
+      job.parts.push(m.part);
+      job.waiting += m.part.byteLength;
+      // The output goes to the browser's store a few buffers at a time, so that the page
+      // never holds more than those few of it.
+      if (job.waiting >= handOver && !this.handOver(job)) return;
+    } else if (m.progress !== undefined) {
+      this.show(m.progress);
+    } else if (m.done) {
+      if (this.handOver(job)) this.end({ done: job.output });
+    } else {
+      this.end(m);
+    }
+  }
+
+  // False, the job ended, when the browser refuses to take the output.
+  handOver(job) {
+    try {
+      job.output = new Blob([job.output, ...job.parts], { type: "application/octet-stream" });
+    } catch (e) {
+      const size = job.size + job.waiting;
+      this.forget();
+      this.end({ unheld: size });
+      return false;
+    }
+    job.size += job.waiting;
+    job.parts = [];
+    job.waiting = 0;
+    return true;
+  }
+
+  show(progress) {
+    const name = shownNames(this.running.name);
+    this.bar.value = progress;
+    this.label.textContent = `${this.verb} ${name}: ${Math.floor(progress * 100)} %`;
+    $(this.task + "-job-cancel").setAttribute("aria-label",
+      `Cancel ${this.verb.toLowerCase()} ${name}`);
+    if (this.box.hidden) {
+      this.box.hidden = false;
+      this.box.scrollIntoView({ block: "nearest" });
+      for (const id of this.controls) $(id).disabled = true;
+    }
+  }
+
+  // Ends the job that runs now, if any: its worker and all it holds go at once.
+  stop(dropped) {
+    if (!this.running) return;
+    this.forget();
+    this.end(dropped ? { dropped: true } : { cancelled: true });
+  }
+
+  forget() {
+    this.worker?.terminate();
+    this.worker = null;
+  }
+
+  end(answer) {
+    const job = this.running;
+    this.running = null;
+    if (job.held) this.forget();
+    // A worker left idle ends after a while: what it read goes with it, at once, instead of
+    // when a collection happens to run in it.
+    clearTimeout(this.idle);
+    if (this.worker) this.idle = setTimeout(() => this.forget(), idleWorker);
+    job.parts = [];
+    job.output = null;
+    this.box.hidden = true;
+    this.bar.value = 0;
+    for (const id of this.controls) {
+      $(id).disabled = id in enabledWhen ? !enabledWhen[id]() : false;
+    }
+    // The same file may be chosen again.
+    $(this.input).value = "";
+    job.finish(answer);
+  }
 }
 
-// Ends the job that runs now, if any: its worker and all it holds are gone at once. Its
-// result is `cancelled`, or `dropped` when what it belonged to went (a new key set).
-function stopJob(dropped) {
-  if (!page.job) return;
-  page.job.worker.terminate();
-  const finish = page.job.finish;
-  page.job = null;
-  $("job").hidden = true;
-  finish(dropped ? { dropped: true } : { cancelled: true });
-}
+// How long a task's worker waits for the task's next job, in milliseconds.
+const idleWorker = 3000;
 
-// Runs one job in a fresh worker: resolves with {done: bytes}, {failed: message} or
-// {cancelled: true}.
-function workerJob(job, label) {
-  stopJob(true);
-  return new Promise((resolve) => {
-    const worker = new Worker(workerScript());
-    page.job = { worker, finish: resolve };
-    showJob(label);
-    const end = (answer) => {
-      if (!page.job || page.job.worker !== worker) return;
-      worker.terminate();
-      page.job = null;
-      $("job").hidden = true;
-      resolve(answer);
-    };
-    worker.onmessage = (message) => {
-      const m = message.data;
-      if (m.progress !== undefined) {
-        $("job-progress").value = m.progress;
-      } else {
-        end(m);
-      }
-    };
-    worker.onerror = (event) => {
-      event.preventDefault();
-      end({ failed: "the worker stopped: " + (event.message || "out of memory?") });
-    };
-    worker.postMessage({ ...job, wasm: page.wasm });
-  });
-}
+// How much of a job's output the page gathers before it hands it to the browser's store.
+const handOver = 16 << 20;
+
+// Controls that a job's end gives back only when what they work on is there.
+const enabledWhen = {
+  "decrypt-last": () => page.lastEncrypted !== null,
+  "attack-last": () => page.lastEncrypted !== null,
+};
 
 // A job on `data`: bytes already in the page are worked on at once when small, anything
-// else (a chosen file) in the worker. Resolves as workerJob does.
-async function fileJob(kind, data, name, label) {
+// else (a chosen file) in the task's worker. Resolves as Job.run does.
+async function fileJob(kind, data, name) {
   if (data instanceof Uint8Array && data.length <= inPageLimit) {
     try {
       if (kind === "encrypt") return { done: call("encrypt", data) };
@@ -216,13 +322,13 @@ async function fileJob(kind, data, name, label) {
   if (blob.size > fileLimit) {
     return {
       failed: `${name} is ${plural(blob.size, "byte")}, more than the 512 MiB ` +
-        `(${fileLimit} bytes) a file may have in this page`,
+        `(${plural(fileLimit, "byte")}) a file may have in this page`,
     };
   }
-  return workerJob({
+  return page.jobs[kind].run({
     kind, data: blob, name, groups: page.groups, phrase: page.phrase,
     key: page.attackKey, keyName: "key.pub",
-  }, label);
+  });
 }
 
 // ---- Downloads ------------------------------------------------------------------------
@@ -244,26 +350,98 @@ function fromBase64(text) {
   }
 }
 
-// A link that downloads `data` (bytes or a Blob) as `name`; the previous object URL of the
-// link is released.
-async function offerDownload(link, data, name) {
+// A link that downloads `bytes` as `name`; the previous object URL of the link is released.
+function offerDownload(link, bytes, name) {
   withdrawDownload(link);
-  const url = URL.createObjectURL(new Blob([data], { type: "application/octet-stream" }));
+  const url = URL.createObjectURL(new Blob([bytes], { type: "application/octet-stream" }));
   link.dataset.url = url;
   link.href = url;
   link.download = name;
-  if (page.testHook) {
-    link.dataset.base64 =
-      base64(data instanceof Blob ? new Uint8Array(await data.arrayBuffer()) : data);
-  }
+  if (page.testHook) link.dataset.base64 = base64(bytes);
 }
 
+// A link no longer offered lets go of its bytes at once: its URL (the only hold on them)
+// is revoked.
 function withdrawDownload(link) {
   if (link.dataset.url) URL.revokeObjectURL(link.dataset.url);
   delete link.dataset.url;
   delete link.dataset.base64;
   link.href = "#";
   link.parentElement.hidden = true;
+}
+
+// ---- Results --------------------------------------------------------------------------
+
+// A result a task offers: its status line, the plaintext shown (when it is text) and its
+// link. `shown` counts what it has shown, so that an offer overtaken by a newer one (or by
+// a new key set) while the browser reads its bytes back offers nothing.
+class Result {
+  constructor(status, link, text) {
+    this.status = status;
+    this.link = link;
+    this.text = text;
+    this.shown = 0;
+  }
+
+  clear() {
+    ++this.shown;
+    setStatus(this.status, "");
+    if (this.text) {
+      $(this.text).textContent = "";
+      $(this.text).hidden = true;
+    }
+    withdrawDownload($(this.link));
+  }
+
+  say(text, failed) {
+    setStatus(this.status, text, failed);
+  }
+
+  // Offers `data` (bytes or a Blob) as `fileName` and only then says `said`: the browser
+  // holds the bytes and has read them back. Returns false, having said why, when it cannot
+  // hold them; `failure` begins that line ("Not decrypted"), `name` is the job's file.
+  async offer(data, fileName, said, failure, name) {
+    const shown = ++this.shown;
+    const size = sizeOf(data);
+    const link = $(this.link);
+    const current = () => shown === this.shown;
+    try {
+      const blob = data instanceof Blob ? data : new Blob([data], { type: "application/octet-stream" });
+      data = null;
+      await readBack(blob);
+      if (this.text && current()) await showPlain($(this.text), blob);
+      const whole = page.testHook && current() ? base64(new Uint8Array(await blob.arrayBuffer())) : null;
+      if (!current()) return false;
+      withdrawDownload(link);
+      const url = URL.createObjectURL(blob);
+      link.dataset.url = url;
+      link.href = url;
+      link.download = fileName;
+      if (whole !== null) link.dataset.base64 = whole;
+    } catch (e) {
+      if (!current()) return false;
+      this.unheld(failure, name, size);
+      return false;
+    }
+    link.textContent = "Download " + shownNames(fileName);
+    link.parentElement.hidden = false;
+    this.say(said);
+    return true;
+  }
+
+  unheld(failure, name, size) {
+    this.clear();
+    this.say(`${failure}: the browser could not hold the result of ${name} ` +
+      `(${plural(size, "byte")}); close other tabs or try a smaller file.`, true);
+  }
+}
+
+// The result's bytes read back from where the browser put them: a store that refused them
+// fails here, before anything is offered. `page.refuseResults` (set by a test) fails it the
+// way a full store does.
+async function readBack(blob) {
+  if (page.refuseResults) throw new DOMException("The result was refused.", "NotReadableError");
+  await blob.slice(Math.max(blob.size - 1, 0)).arrayBuffer();
 }
 
 // ---- The tasks ------------------------------------------------------------------------
@@ -298,27 +476,26 @@ function setUpTasks() {
 
 // ---- What belongs to a key set, a file, a phrase --------------------------------------
 
-function clearResult(status, text, link) {
-  setStatus(status, "");
-  if (text) {
-    $(text).textContent = "";
-    $(text).hidden = true;
+const results = {
+  text: new Result("text-status", "text-encrypted-link"),
+  encrypted: new Result("encrypt-status", "encrypted-link"),
+  decrypted: new Result("decrypt-status", "decrypted-link", "decrypted-text"),
+  attacked: new Result("attack-status", "attacked-link", "attacked-text"),
+};
+
+// The framed file just encrypted goes with the result that offered it.
+function clearEncryption(result) {
+  result.clear();
+  if (page.lastEncrypted?.result === result) {
+    page.lastEncrypted = null;
+    $("decrypt-last").disabled = true;
+    $("attack-last").disabled = true;
   }
-  withdrawDownload($(link));
 }
 
-function clearEncryption() {
-  clearResult("encrypt-status", null, "encrypted-link");
-  page.lastEncrypted = null;
-  $("decrypt-last").disabled = true;
-  $("attack-last").disabled = true;
-}
-const clearDecryption = () => clearResult("decrypt-status", "decrypted-text", "decrypted-link");
-const clearRecovery = () => clearResult("attack-status", "attacked-text", "attacked-link");
-
-// Everything made from the old key set goes: its pictures, its files, its messages.
+// Everything made from the old key set goes: its jobs, pictures, files and messages.
 function clearKeySet() {
-  stopJob(true);
+  for (const job of Object.values(page.jobs)) job.stop(true);
   page.groups = 0;
   page.phrase = "";
   $("key-set-pictures").textContent = "";
@@ -329,14 +506,79 @@ function clearKeySet() {
   withdrawDownload($("public-key-link"));
   $("key-set-empty").hidden = false;
   $("worked-empty").hidden = false;
-  clearEncryption();
-  clearDecryption();
-  clearRecovery();
+  clearEncryption(results.text);
+  clearEncryption(results.encrypted);
+  results.decrypted.clear();
+  results.attacked.clear();
   if ($("attack-own").checked) {
     page.attackGroups = 0;
     setStatus("attack-key-status", "");
   }
   for (const id of ["plain-file", "cipher-file", "attack-file"]) $(id).value = "";
+}
+
+// ---- Boxes that scroll ---------------------------------------------------------------
+
+// A picture, a table or a text wider (or taller) than its place scrolls in its own box.
+// Such a box is a named region the keyboard can reach (its arrow keys scroll it), with a
+// scroll bar always drawn and a line above it that says there is more; a box that fits is
+// left as it is. Sizes change with the window and as pictures are opened, so each box is
+// looked at again whenever its size changes.
+const scrollWatcher = new ResizeObserver((entries) => {
+  for (const entry of entries) markScrollBox(entry.target);
+});
+
+function watchScrollBoxes(container) {
+  for (const box of container.querySelectorAll("figure, table, pre")) watchScrollBox(box);
+}
+
+function watchScrollBox(box) {
+  const overflow = getComputedStyle(box).overflowX;
+  if (overflow !== "auto" && overflow !== "scroll" && box.tagName !== "PRE") return;
+  scrollWatcher.observe(box);
+}
+
+const boxNames = { "decrypted-text": "The decrypted text", "attacked-text": "The recovered text" };
+
+// What a box holds, for its name: its caption, the name of the picture it opens from, or
+// the heading before it.
+function boxName(box) {
+  const caption = box.querySelector(":scope > figcaption, :scope > caption");
+  const summary = box.closest("details")?.querySelector("summary");
+  let heading = box.previousElementSibling;
+  while (heading && !/^H[2-4]$/.test(heading.tagName)) heading = heading.previousElementSibling;
+  if (box.id in boxNames) return boxNames[box.id];
+  const text = (caption || summary || heading)?.textContent.trim() || "A wide table";
+  return text.replace(/\s+/g, " ").slice(0, 80);
+}
+
+function markScrollBox(box) {
+  const scrolls = box.scrollWidth > box.clientWidth + 1 || box.scrollHeight > box.clientHeight + 1;
+  let more = box.previousElementSibling?.classList.contains("more")
+    ? box.previousElementSibling : null;
+  if (!scrolls) {
+    if (!box.classList.contains("scrolls")) return;
+    box.classList.remove("scrolls");
+    box.removeAttribute("tabindex");
+    box.removeAttribute("role");
+    box.removeAttribute("aria-label");
+    if (more) more.hidden = true;
+    return;
+  }
+  const sideways = box.scrollWidth > box.clientWidth + 1;
+  const said = sideways ? "more to the right, scroll sideways →" : "more below, scroll down ↓";
+  if (!more) {
+    more = document.createElement("span");
+    more.className = "more";
+    more.setAttribute("aria-hidden", "true");
+    box.before(more);
+  }
+  more.textContent = said;
+  more.hidden = false;
+  box.classList.add("scrolls");
+  box.tabIndex = 0;
+  if (box.tagName !== "FIGURE") box.setAttribute("role", "region");
+  box.setAttribute("aria-label", `${boxName(box)} (${sideways ? "scrolls sideways" : "scrolls"})`);
 }
 
 // ---- The key set and the worked block -------------------------------------------------
@@ -409,6 +651,7 @@ function makeKeys() {
   // The section's own heading is the task's.
   $("key-set-pictures").querySelector("h2")?.remove();
   listPictures($("key-set-pictures"));
+  watchScrollBoxes($("key-set-pictures"));
   $("key-set-empty").hidden = true;
   for (const e of document.querySelectorAll(".groups-value")) e.textContent = String(groups);
   offerDownload($("public-key-link"), call("public_key_file"), `tembris-g${groups}.pub`);
@@ -424,6 +667,7 @@ function showWorkedBlock() {
   $("worked-empty").hidden = true;
   try {
     $("worked-block").innerHTML = asText(call("worked_block", hex));
+    watchScrollBoxes($("worked-block"));
     setStatus("worked-status", "");
   } catch (e) {
     setStatus("worked-status", "No worked block: " + e.message + ".", true);
@@ -434,7 +678,8 @@ function showWorkedBlock() {
 
 const sizeOf = (data) => (data instanceof Uint8Array ? data.length : data.size);
 
-const plural = (n, word) => `${n} ${word}${n === 1 ? "" : "s"}`;
+// A count as the page writes it, its thousands grouped: "1,048,577 bytes".
+const plural = (n, word) => `${n.toLocaleString("en-US")} ${word}${n === 1 ? "" : "s"}`;
 
 // A plaintext (bytes or a Blob) shown in the page when it is text, its first 64 KiB at most;
 // its bytes are downloadable either way.
@@ -452,6 +697,7 @@ async function showPlain(pre, data) {
   if (text !== null && !/[\u0000-\u0008\u000b\u000c\u000e-\u001f\u007f]/.test(text)) {
     pre.textContent = size > shown.length ? text + "\n…" : text;
     pre.hidden = false;
+    markScrollBox(pre);
   } else {
     pre.textContent = "";
     pre.hidden = true;
@@ -463,67 +709,66 @@ function plainName(name) {
   return name.endsWith(".tbr") && name.length > 4 ? name.slice(0, -4) : name + ".out";
 }
 
-async function encryptData(data, name) {
-  clearEncryption();
+// A job's answer that is not a result, said on the result's line; true when it is one.
+function answered(result, answer, name, verb, failure) {
+  if (answer.dropped) return false;
+  if (answer.cancelled) {
+    result.say(`${name}: cancelled, nothing ${verb}.`, true);
+    return false;
+  }
+  if (answer.unheld !== undefined) {
+    result.unheld(failure, name, answer.unheld);
+    return false;
+  }
+  if (answer.failed !== undefined) {
+    result.say(failure + ": " + answer.failed + ".", true);
+    return false;
+  }
+  return true;
+}
+
+// Encrypts `data` as `name`: a typed text into its own result, a file into the file's.
+async function encryptData(data, name, typed) {
+  const result = typed ? results.text : results.encrypted;
+  clearEncryption(result);
   if (!page.groups) {
-    setStatus("encrypt-status", "Make a key set first.", true);
+    result.say("Make a key set first.", true);
     return;
   }
-  setStatus("encrypt-status", "");
   const groups = page.groups;
-  const result = await fileJob("encrypt", data, name, `Encrypting ${name}…`);
-  if (result.dropped) return;
-  if (result.cancelled) {
-    setStatus("encrypt-status", `${name}: cancelled, nothing encrypted.`, true);
-    return;
+  const answer = await fileJob("encrypt", data, name);
+  if (!answered(result, answer, name, "encrypted", "Not encrypted")) return;
+  const file = answer.done;
+  const said = `${name}: ${plural(sizeOf(data), "byte")} encrypted into a framed file of ` +
+    `${plural(sizeOf(file), "byte")} (${plural(groups, "group")}).`;
+  if (!(await result.offer(file, name + ".tbr", said, "Not encrypted", name))) return;
+  page.lastEncrypted = { data: file, name: name + ".tbr", result };
+  for (const id of ["decrypt-last", "attack-last"]) {
+    $(id).disabled = page.jobs[id === "decrypt-last" ? "decrypt" : "attack"].busy;
   }
-  if (result.failed !== undefined) {
-    setStatus("encrypt-status", "Not encrypted: " + result.failed + ".", true);
-    return;
-  }
-  const file = result.done;
-  page.lastEncrypted = { data: file, name: name + ".tbr" };
-  setStatus("encrypt-status",
-    `${name}: ${plural(sizeOf(data), "byte")} encrypted into a framed file of ` +
-    `${plural(sizeOf(file), "byte")} (${plural(groups, "group")}).`);
-  $("encrypted-link").textContent = "Download " + shown(name + ".tbr");
-  await offerDownload($("encrypted-link"), file, name + ".tbr");
-  $("encrypted-download").hidden = false;
-  $("decrypt-last").disabled = false;
-  $("attack-last").disabled = false;
 }
 
 async function decryptData(data, name) {
-  clearDecryption();
+  const result = results.decrypted;
+  result.clear();
   if (!page.groups) {
-    setStatus("decrypt-status", "Make a key set first.", true);
+    result.say("Make a key set first.", true);
     return;
   }
-  const result = await fileJob("decrypt", data, name, `Decrypting ${name}…`);
-  if (result.dropped) return;
-  if (result.cancelled) {
-    setStatus("decrypt-status", `${name}: cancelled, nothing decrypted.`, true);
-    return;
-  }
-  if (result.failed !== undefined) {
-    setStatus("decrypt-status", "Not decrypted: " + result.failed + ".", true);
-    return;
-  }
-  const plain = result.done;
-  setStatus("decrypt-status", `${name}: decrypted, ${plural(sizeOf(plain), "byte")}, ` +
-    "its length and CRC-32 checked.");
-  await showPlain($("decrypted-text"), plain);
-  $("decrypted-link").textContent = "Download " + shown(plainName(name));
-  await offerDownload($("decrypted-link"), plain, plainName(name));
-  $("decrypted-download").hidden = false;
+  const answer = await fileJob("decrypt", data, name);
+  if (!answered(result, answer, name, "decrypted", "Not decrypted")) return;
+  const plain = answer.done;
+  await result.offer(plain, plainName(name), `${name}: decrypted, ` +
+    `${plural(sizeOf(plain), "byte")}, its length and CRC-32 checked.`, "Not decrypted", name);
 }
 
 // The public key the attack works on: the key set's, or the chosen file's.
 function chooseAttackKey(bytes, name) {
+  page.jobs.attack.stop(true);
   page.attackGroups = 0;
   page.attackKey = null;
   $("attack-view").textContent = "";
-  clearRecovery();
+  results.attacked.clear();
   try {
     page.attackGroups = Number(asText(
       bytes !== null ? call("attack_key", name, bytes)
@@ -541,6 +786,17 @@ function chooseAttackKey(bytes, name) {
   return true;
 }
 
+// "A public-key file" chosen before the file: nothing is attacked until it comes.
+function waitForAttackKey() {
+  page.jobs.attack.stop(true);
+  page.attackGroups = 0;
+  page.attackKey = null;
+  $("attack-view").textContent = "";
+  results.attacked.clear();
+  setStatus("attack-key-status",
+    "Waiting for a public-key file: choose one above; nothing is attacked until then.");
+}
+
 // The section's own heading is the task's: it goes.
 function showAttackView() {
   try {
@@ -549,31 +805,21 @@ function showAttackView() {
     $("attack-view").textContent = "";
   }
   $("attack-view").querySelector("h2")?.remove();
+  watchScrollBoxes($("attack-view"));
 }
 
 async function attackData(data, name) {
-  clearRecovery();
+  const result = results.attacked;
+  result.clear();
   if (!page.attackGroups) {
-    setStatus("attack-status", "Choose a public key the attack can use first.", true);
+    result.say("Choose a public key the attack can use first.", true);
     return;
   }
-  const result = await fileJob("attack", data, name, `Recovering ${name} by the attack…`);
-  if (result.dropped) return;
-  if (result.cancelled) {
-    setStatus("attack-status", `${name}: cancelled, nothing recovered.`, true);
-    return;
-  }
-  if (result.failed !== undefined) {
-    setStatus("attack-status", "Not recovered: " + result.failed + ".", true);
-    return;
-  }
-  const plain = result.done;
-  setStatus("attack-status", `${name}: recovered without the phrase, ` +
-    `${plural(sizeOf(plain), "byte")}, its length and CRC-32 checked.`);
-  await showPlain($("attacked-text"), plain);
-  $("attacked-link").textContent = "Download " + shown(plainName(name));
-  await offerDownload($("attacked-link"), plain, plainName(name));
-  $("attacked-download").hidden = false;
+  const answer = await fileJob("attack", data, name);
+  if (!answered(result, answer, name, "recovered", "Not recovered")) return;
+  const plain = answer.done;
+  await result.offer(plain, plainName(name), `${name}: recovered without the phrase, ` +
+    `${plural(sizeOf(plain), "byte")}, its length and CRC-32 checked.`, "Not recovered", name);
 }
 
 // Runs `work` on the file chosen in `input`: the file itself, read where it is worked on.
@@ -626,7 +872,7 @@ async function applyFragment(fields) {
   }
   if (fields.has("text")) {
     $("plain-text").value = fields.get("text");
-    await encryptData(new TextEncoder().encode(fields.get("text")), "text");
+    await encryptData(new TextEncoder().encode(fields.get("text")), "text", true);
   } else if (fields.has("plain")) {
     await encryptData(fromBase64(fields.get("plain")), "file");
   }
@@ -664,9 +910,15 @@ function offerGroupCounts(engine) {
 function start(engine) {
   page.engine = engine;
   offerGroupCounts(engine);
-  $("report-style").textContent = asText(call("report_style"));
   $("loading").hidden = true;
+  page.jobs = {
+    encrypt: new Job("encrypt", "Encrypting", "plain-file", []),
+    decrypt: new Job("decrypt", "Decrypting", "cipher-file", ["decrypt-last"]),
+    attack: new Job("attack", "Recovering", "attack-file",
+      ["attack-last", "attack-key-file", "attack-own", "attack-chosen"]),
+  };
   setUpTasks();
+  for (const id of ["decrypted-text", "attacked-text"]) watchScrollBox($(id));
   $("make-keys").addEventListener("click", makeKeys);
   for (const id of ["phrase", "block"]) {
     $(id).addEventListener("keydown", (event) => {
@@ -685,7 +937,7 @@ function start(engine) {
     $("phrase").classList.toggle("hidden-text", !$("show-phrase").checked);
   });
   $("encrypt-text").addEventListener("click", () =>
-    encryptData(new TextEncoder().encode($("plain-text").value), "text"));
+    encryptData(new TextEncoder().encode($("plain-text").value), "text", true));
   onFile($("plain-file"), encryptData);
   onFile($("cipher-file"), decryptData);
   onFile($("attack-file"), attackData);
@@ -698,7 +950,11 @@ function start(engine) {
   });
   $("attack-chosen").addEventListener("change", () => {
     const file = $("attack-key-file").files[0];
-    if (file) file.arrayBuffer().then((b) => chooseAttackKey(new Uint8Array(b), file.name));
+    if (file) {
+      file.arrayBuffer().then((b) => chooseAttackKey(new Uint8Array(b), file.name));
+    } else {
+      waitForAttackKey();
+    }
   });
   $("decrypt-last").addEventListener("click", () => {
     if (page.lastEncrypted) decryptData(page.lastEncrypted.data, page.lastEncrypted.name);
@@ -706,8 +962,8 @@ function start(engine) {
   $("attack-last").addEventListener("click", () => {
     if (page.lastEncrypted) attackData(page.lastEncrypted.data, page.lastEncrypted.name);
   });
-  $("job-cancel").addEventListener("click", () => stopJob(false));
   window.addEventListener("hashchange", takeNewFragment);
+  $("main").inert = false;
   return takeNewFragment().then(() => {
     document.body.dataset.state = "ready";
   });

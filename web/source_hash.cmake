@@ -11,7 +11,7 @@ function(tembris_page_source_hash root result)
     file(GLOB found RELATIVE ${root} ${root}/${layer}/*.cpp ${root}/${layer}/*.h)
     list(APPEND files ${found} ${layer}/CMakeLists.txt)
   endforeach()
-  list(APPEND files web/page.html web/page.css web/page.js web/assemble_page.cmake
+  list(APPEND files web/page.html web/page.css web/page.js web/report_style.js web/assemble_page.cmake
        web/source_hash.cmake)
   list(SORT files)
   set(listing "")

@@ -357,7 +357,7 @@ void BrowserSession::handle_one_event(const Json& message) {
     }
 }
 
-void BrowserSession::open(const std::string& url, int width, int height, bool phone) {
+void BrowserSession::open(const std::string& url, int width, int height, bool phone, bool scripts) {
     if (!target_.empty()) {
         send("Target.closeTarget", "{\"targetId\":" + json_quoted(target_) + "}", false);
         session_.clear();
@@ -382,6 +382,7 @@ void BrowserSession::open(const std::string& url, int width, int height, bool ph
          "{\"source\":\"document.addEventListener('securitypolicyviolation', (e) => "
          "console.error('security policy violation: ' + e.violatedDirective + ' ' + "
          "e.blockedURI));\"}");
+    if (!scripts) send("Emulation.setScriptExecutionDisabled", "{\"value\":true}");
     page_url_ = url.substr(0, url.find('#'));
     send("Page.navigate", "{\"url\":" + json_quoted(url) + "}");
     if (!wait_for("document.readyState === 'complete'", 60)) {
@@ -445,11 +446,57 @@ void BrowserSession::type_text(const std::string& selector, const std::string& t
 }
 
 void BrowserSession::press_key(const std::string& key) {
-    for (const char* type : {"keyDown", "keyUp"}) {
+    // The key's code, for the browser's own action (an arrow key scrolls a box).
+    const std::map<std::string, int> codes = {
+        {"Enter", 13},   {"End", 35},        {"Home", 36},     {"ArrowLeft", 37},
+        {"ArrowUp", 38}, {"ArrowRight", 39}, {"ArrowDown", 40}};
+    const auto code = codes.find(key);
+    const std::string virtual_code =
+        code == codes.end() ? "" : ",\"windowsVirtualKeyCode\":" + std::to_string(code->second);
+    for (const char* type : {"rawKeyDown", "keyUp"}) {
         send("Input.dispatchKeyEvent", std::string("{\"type\":\"") + type +
                                            "\",\"key\":" + json_quoted(key) +
-                                           ",\"code\":" + json_quoted(key) + "}");
+                                           ",\"code\":" + json_quoted(key) + virtual_code + "}");
     }
+}
+
+size_t BrowserSession::memory() const {
+    // The browser and every process under it, found by their parents.
+    std::map<pid_t, pid_t> parent;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        // pid (name) state ppid: the name may hold spaces, so the fields after its ')'.
+        std::istringstream after(line.substr(line.rfind(')') + 2));
+        char state = 0;
+        pid_t ppid = 0;
+        after >> state >> ppid;
+        parent[static_cast<pid_t>(std::stol(name))] = ppid;
+    }
+    size_t total = 0;
+    for (const auto& [pid, ppid] : parent) {
+        pid_t up = pid;
+        while (up > 1 && up != pid_) {
+            const auto found = parent.find(up);
+            up = found == parent.end() ? 0 : found->second;
+        }
+        if (up != pid_) continue;
+        // Its own pages only: the libraries it shares with other browsers (those of tests
+        // that run beside it) would make the sum move with them.
+        std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+        std::string field;
+        size_t kib = 0;
+        while (rollup >> field) {
+            if (field == "Private_Clean:" || field == "Private_Dirty:") {
+                rollup >> kib;
+                total += kib * 1024;
+            }
+        }
+    }
+    return total;
 }
 
 std::string BrowserSession::download(const std::string& selector) {

@@ -43,8 +43,9 @@ class BrowserSession {
 
     // Opens `url` in a new tab with a window of `width` x `height` CSS pixels (a phone's
     // when `phone`: then the page's viewport meta decides its layout width), and waits for
-    // its load event. The previous tab is closed.
-    void open(const std::string& url, int width, int height, bool phone);
+    // its load event. The previous tab is closed. Without `scripts` the page is opened as
+    // by a browser whose JavaScript is turned off.
+    void open(const std::string& url, int width, int height, bool phone, bool scripts = true);
 
     // The value of a JavaScript expression in the page (a promise is awaited), as JSON.
     Json evaluate(const std::string& expression);
@@ -63,6 +64,10 @@ class BrowserSession {
     void press_key(const std::string& key);
     // Clicks the download link `selector` and returns the bytes saved.
     std::string download(const std::string& selector);
+
+    // The memory the whole browser holds now (every one of its processes), in bytes: the
+    // sum of their private pages.
+    size_t memory() const;
 
     // The accessible name of the element `selector`, as a screen reader announces it.
     std::string accessible_name(const std::string& selector);

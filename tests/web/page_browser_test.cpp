@@ -299,7 +299,7 @@ TEST(page_files, page_made_files_are_the_command_lines) {
         program_path, {"encrypt", "-g", "3", "--phrase-file", "phrase", "-o", "out.tbr", "text"},
         "", folder.path());
     ASSERT_EQ(made.status, 0) << made.err;
-    EXPECT_EQ(hooked_download(dom, "encrypted-link"), read_file(folder / "out.tbr"));
+    EXPECT_EQ(hooked_download(dom, "text-encrypted-link"), read_file(folder / "out.tbr"));
 }
 
 // Framed files of the independent model decrypt in the page, with the phrase and by the

@@ -14,6 +14,7 @@
 #include "browser_session.h"
 #include "known_answers.h"
 #include "link_encoding.h"
+#include "page_steps.h"
 #include "program_run.h"
 
 namespace tembris {
@@ -28,94 +29,7 @@ using testing::read_file;
 using testing::run_program;
 using testing::ScratchFolder;
 using testing::url_encoded;
-
-const std::string program_path = TEMBRIS_BIN;
-const std::string page_path = TEMBRIS_PAGE;
-
-struct Window {
-    int width;
-    int height;
-    bool phone;
-};
-constexpr Window windows[] = {
-    {390, 844, true}, {1024, 768, false}, {1440, 900, false}, {768, 1024, true}};
-
-std::string key_fragment(int groups, const std::string& phrase) {
-    return "groups=" + std::to_string(groups) + "&phrase=" + url_encoded(phrase);
-}
-
-// The page opened with `fragment`, once it has done what the fragment asks.
-void open_page(BrowserSession& browser, const std::string& fragment, const Window& window) {
-    browser.open("file://" + page_path + (fragment.empty() ? "" : "#" + fragment), window.width,
-                 window.height, window.phone);
-    ASSERT_TRUE(browser.wait_for("document.body.dataset.state === 'ready'", 60))
-        << "state " << browser.evaluate("document.body.dataset.state").text;
-}
-
-std::string text_of(BrowserSession& browser, const std::string& id) {
-    return browser.evaluate("document.getElementById(" + json_quoted(id) + ").textContent").text;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string out;
-    for (const auto& line : lines) out += line + "\n";
-    return out;
-}
-
-// Nothing scrolls sideways: the page is as wide as the window, laid out at its width.
-void expect_fits(BrowserSession& browser, const Window& window, const std::string& what) {
-    const auto sizes = browser.evaluate(
-        "[document.documentElement.scrollWidth, document.body.scrollWidth, innerWidth]");
-    EXPECT_EQ(sizes.items[2].number, window.width) << what << ": laid out at another width";
-    EXPECT_LE(sizes.items[0].number, window.width) << what << ": the page scrolls sideways";
-    EXPECT_LE(sizes.items[1].number, window.width) << what << ": the body scrolls sideways";
-}
-
-// Every number drawn on a picture is at least 9 pixels tall on the screen.
-void expect_readable_numbers(BrowserSession& browser, const std::string& what) {
-    const auto found = browser.evaluate(R"((() => {
-        let drawn = 0;
-        const small = [];
-        for (const t of document.querySelectorAll("svg text")) {
-            if (t.getClientRects().length === 0) continue;
-            ++drawn;
-            const size = parseFloat(getComputedStyle(t).fontSize) * t.getScreenCTM().d;
-            if (size < 9) small.push(t.textContent + " at " + size.toFixed(2) + " px");
-        }
-        return [drawn, small.slice(0, 5).join(", ")];
-    })())");
-    EXPECT_GT(found.items[0].number, 0) << what << ": no numbers drawn";
-    EXPECT_EQ(found.items[1].text, "") << what << ": numbers under 9 px";
-}
-
-void expect_quiet(BrowserSession& browser, const std::string& what) {
-    // What the page or its worker said last is still on its way: a moment to hear it.
-    browser.evaluate("new Promise((done) => setTimeout(done, 200))");
-    EXPECT_TRUE(browser.messages().empty()) << what << ":\n" << joined(browser.messages());
-}
-
-// A file of `size` bytes that are not all alike.
-void write_pattern(const std::filesystem::path& file, size_t size) {
-    std::string bytes(size, '\0');
-    uint32_t x = 12345;
-    for (size_t i = 0; i < size; ++i) {
-        x = x * 1103515245u + 12345u;
-        bytes[i] = static_cast<char>(x >> 23);
-    }
-    testing::write_file(file, bytes);
-}
-
-// tembris encrypt of `plain` for the known key set of `groups`.
-std::string command_line_encryption(int groups, const std::filesystem::path& plain,
-                                    const ScratchFolder& folder) {
-    const auto made =
-        run_program(program_path,
-                    {"encrypt", "-g", std::to_string(groups), "--phrase-file",
-                     g_path(groups, "phrase").string(), "-o", "cli.tbr", plain.string()},
-                    "", folder.path(), 300);
-    EXPECT_EQ(made.status, 0) << made.err;
-    return read_file(folder / "cli.tbr");
-}
+using namespace testing::page_steps;
 
 const char* const tasks[] = {"key-set", "worked", "files", "attacking"};
 
@@ -223,8 +137,8 @@ TEST(page_in_browser, chosen_files_are_the_command_lines) {
         ASSERT_TRUE(browser.wait_for("!document.getElementById('encrypted-download').hidden", 60))
             << text_of(browser, "encrypt-status");
         EXPECT_EQ(text_of(browser, "encrypt-status"),
-                  "plain.bin: 1572871 bytes encrypted into a framed file of " +
-                      std::to_string(framed.size()) + " bytes (" + std::to_string(groups) +
+                  "plain.bin: 1,572,871 bytes encrypted into a framed file of " +
+                      grouped(framed.size()) + " bytes (" + std::to_string(groups) +
                       (groups == 1 ? " group)." : " groups)."));
         EXPECT_TRUE(browser.download("#encrypted-link") == framed) << "not the command line's";
 
@@ -232,7 +146,7 @@ TEST(page_in_browser, chosen_files_are_the_command_lines) {
         ASSERT_TRUE(browser.wait_for("!document.getElementById('decrypted-download').hidden", 60))
             << text_of(browser, "decrypt-status");
         EXPECT_EQ(text_of(browser, "decrypt-status"),
-                  "cli.tbr: decrypted, 1572871 bytes, its length and CRC-32 checked.");
+                  "cli.tbr: decrypted, 1,572,871 bytes, its length and CRC-32 checked.");
         EXPECT_TRUE(browser.download("#decrypted-link") == plain) << "not the plaintext";
 
         ASSERT_TRUE(browser.click("#tab-attacking"));
@@ -354,19 +268,19 @@ TEST(page_in_browser, a_long_job_is_cancelled_and_a_huge_file_refused) {
     open_page(browser, key_fragment(5, phrase_of(5)), windows[1]);
     ASSERT_TRUE(browser.click("#tab-files"));
     browser.choose_file("#plain-file", folder / "long.bin");
-    ASSERT_TRUE(browser.wait_for("!document.getElementById('job').hidden", 10));
+    ASSERT_TRUE(browser.wait_for("!document.getElementById('encrypt-job').hidden", 10));
     // The bar moves as buffers go out.
-    ASSERT_TRUE(browser.wait_for("document.getElementById('job-progress').value > 0", 10));
+    ASSERT_TRUE(browser.wait_for("document.getElementById('encrypt-job-progress').value > 0", 10));
     auto start = std::chrono::steady_clock::now();
-    browser.evaluate("document.getElementById('job-progress').value");
+    browser.evaluate("document.getElementById('encrypt-job-progress').value");
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.25)
         << "the page did not answer during the job";
-    ASSERT_FALSE(browser.evaluate("document.getElementById('job').hidden").boolean)
+    ASSERT_FALSE(browser.evaluate("document.getElementById('encrypt-job').hidden").boolean)
         << "the job ended before it could be cancelled";
-    EXPECT_EQ(browser.accessible_name("#job-cancel"), "Cancel encrypting long.bin");
+    EXPECT_EQ(browser.accessible_name("#encrypt-job-cancel"), "Cancel encrypting long.bin");
     start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(browser.click("#job-cancel", true));
-    ASSERT_TRUE(browser.wait_for("document.getElementById('job').hidden", 0.5));
+    ASSERT_TRUE(browser.click("#encrypt-job-cancel", true));
+    ASSERT_TRUE(browser.wait_for("document.getElementById('encrypt-job').hidden", 0.5));
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.5);
     EXPECT_EQ(text_of(browser, "encrypt-status"), "long.bin: cancelled, nothing encrypted.");
     EXPECT_TRUE(browser.evaluate("document.getElementById('encrypted-download').hidden").boolean);
@@ -382,9 +296,9 @@ TEST(page_in_browser, a_long_job_is_cancelled_and_a_huge_file_refused) {
                          ".textContent)",
                          0.5));
     EXPECT_EQ(text_of(browser, "encrypt-status"),
-              "Not encrypted: huge.bin is 536870913 bytes, more than the 512 MiB (536870912 "
+              "Not encrypted: huge.bin is 536,870,913 bytes, more than the 512 MiB (536,870,912 "
               "bytes) a file may have in this page.");
-    EXPECT_TRUE(browser.evaluate("document.getElementById('job').hidden").boolean);
+    EXPECT_TRUE(browser.evaluate("document.getElementById('encrypt-job').hidden").boolean);
     expect_quiet(browser, "cancel and refusal");
 }
 
