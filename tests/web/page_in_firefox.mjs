@@ -82,6 +82,10 @@ try {
   for (const task of ["key-set", "worked", "files", "attacking"]) {
     await page.click(`#tab-${task}`);
     await page.evaluate(() => document.querySelectorAll("details").forEach((d) => (d.open = true)));
+    // The boxes that now scroll are marked as the browser lays the pictures out, by a
+    // ResizeObserver that answers before the next frame is drawn: two frames, then the rules.
+    await page.evaluate(() => new Promise((done) =>
+      requestAnimationFrame(() => requestAnimationFrame(done))));
     const found = await page.evaluate(() => axe.run(document, { resultTypes: ["violations"] })
       .then((r) => r.violations.map((v) => `${v.id} (${v.impact}): ` +
         v.nodes.slice(0, 3).map((n) => n.target.join(" ")).join(", "))));
