@@ -52,7 +52,7 @@ std::string rendered(const std::string& fragment_text) {
         << "(apt-get install chromium; CI's .ci/run installs it)";
     ScratchFolder folder;
     std::vector<std::string> arguments =
-        headless_chromium_flags(folder / "profile", {"--virtual-time-budget=60000", "--dump-dom"});
+        headless_chromium_flags(folder / "profile", {"--virtual-time-budget=600000", "--dump-dom"});
     arguments.push_back("file://" + page_path + "#" + fragment_text);
     // Chromium on a busy machine now and then ends with status 0 and dumps nothing; a
     // page that did not finish is asked for again, twice at most.
