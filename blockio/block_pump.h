@@ -87,6 +87,14 @@ class PumpHook {
 // whatever the file.
 constexpr size_t pump_buffer_bytes = size_t{1} << 20;
 
+// The first read of one job on an input of known length larger than a buffer; each read
+// after it is twice as long, up to the whole buffer. The buffer's pages are touched as the
+// reads first reach them, so an input of a buffer and a little more touches about half of
+// them, and a long one soon runs at the whole buffer's reads, which are faster (fewer calls
+// of the system a byte). A source of unknown length reads whole buffers from the first, which
+// the framed form's first buffer, held whole, is measured in.
+constexpr size_t pump_first_read_bytes = size_t{1} << 18;
+
 // How many bytes of a buffer of `buffer_bytes` the pump fills at a time: whole blocks of
 // `block_bytes` and, when the buffer holds at least one run of whole blocks that is also
 // whole pages, whole pages too. A read or write of whole blocks alone was split by the

@@ -39,7 +39,7 @@ int16_t offset_of(int x, int y) {
 
 }  // namespace
 
-AlignedTable build_sliced_decryption_table(const Crypto& C) {
+SlicedPeeling sliced_decryption(const Crypto& C) {
     SlicedPeeling p;
     p.groups = groups_of(C);
     const int L = block_length_of(p.groups);
@@ -104,7 +104,7 @@ AlignedTable build_sliced_decryption_table(const Crypto& C) {
         p.outputs[static_cast<size_t>(2 * i)] = resultant[static_cast<size_t>(2 * g)];
         p.outputs[static_cast<size_t>(2 * i + 1)] = resultant[static_cast<size_t>(2 * g + 1)];
     }
-    return build_sliced_peeling_table(p);
+    return p;
 }
 
 }  // namespace tembris

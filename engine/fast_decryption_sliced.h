@@ -1,8 +1,8 @@
-// The AVX-512 decryption kernel's table, built from one object's private key.
+// The AVX-512 decryption kernel's peeling, described from one object's private key.
 #pragma once
 
 #include "cipher/crypto.h"
-#include "engine/aligned_table.h"
+#include "engine/sliced_peeling.h"
 
 namespace tembris {
 
@@ -10,6 +10,6 @@ namespace tembris {
 // start, one step per column triple reading its three bits (x, y: the triple's two
 // differences), the rows of key_T_with_noise removed, and the block made of the decoded
 // offsets and A_inverse times the inner bits, unjumbled. Precondition: L = P = 24 * groups.
-AlignedTable build_sliced_decryption_table(const Crypto& C);
+SlicedPeeling sliced_decryption(const Crypto& C);
 
 }  // namespace tembris

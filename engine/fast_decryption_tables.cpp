@@ -2,6 +2,7 @@
 // then every entry an XOR of a few of them.
 #include "engine/fast_decryption_tables.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -38,9 +39,10 @@ WordRows rows_in_state(const BitMatrix& M, int rows, int groups) {
 void fill_byte_tables(DecryptionTables& t, const WordRows& inverse_rows) {
     const int S = inverse_rows.width;
     const int bytes = block_bytes_of(t.groups);
-    t.bytes = AlignedTable(static_cast<size_t>(bytes) * 256 * S);
+    t.bytes = AlignedTable::uncleared(static_cast<size_t>(bytes) * 256 * S);
     for (int k = 0; k < bytes; ++k) {
         uint64_t* base = t.bytes.data() + static_cast<size_t>(k) * 256 * S;
+        std::fill_n(base, S, uint64_t{0});
         for (int v = 1; v < 256; ++v) {
             const int low = std::countr_zero(static_cast<unsigned>(v));
             const uint64_t* row = inverse_rows.row(8 * k + low);
@@ -140,7 +142,8 @@ void fill_step_tables(DecryptionTables& t, const std::vector<Contribution>& trip
     const int W = layout::block_chunks(t.groups);
     const int E = layout::entry_words(t.groups);
     const int steps = layout::steps(t.groups);
-    t.steps = AlignedTable(static_cast<size_t>(steps) * layout::slot_values * E);
+    // Every word of every entry is written below.
+    t.steps = AlignedTable::uncleared(static_cast<size_t>(steps) * layout::slot_values * E);
     // The eight patterns of a triple past the last one contribute nothing.
     static const Contribution none[8];
     for (int m = 0; m < steps; ++m) {
@@ -168,8 +171,8 @@ void fill_step_tables(DecryptionTables& t, const std::vector<Contribution>& trip
                         third_triple[(v2 ^ (state[chunk] >> (shift + 6))) & 7u];
                     uint64_t* entry = step + (v0 | v1 << 3 | v2 << 6) * E;
                     // The chunk this step reads first; a chunk no later step reads stays clear.
-                    for (int c = 0; c + chunk < S; ++c) {
-                        entry[c] = state[c + chunk] ^ third.state[c + chunk];
+                    for (int c = 0; c < S; ++c) {
+                        entry[c] = c + chunk < S ? state[c + chunk] ^ third.state[c + chunk] : 0;
                     }
                     for (int c = 0; c < W; ++c) {
                         entry[S + c] = share[c] ^ third.share[c];

@@ -93,14 +93,17 @@ class KnownLengthSource : public MemorySource {
     KnownLengthSource(const Bytes& bytes, uint64_t told) : MemorySource(bytes), told_(told) {}
     size_t read(uint8_t* out, size_t count) override {
         largest_read_ = std::max(largest_read_, count);
+        reads_.push_back(count);
         return MemorySource::read(out, count);
     }
     std::optional<uint64_t> bytes_left() const override { return told_; }
     size_t largest_read() const { return largest_read_; }
+    const std::vector<size_t>& reads() const { return reads_; }
 
   private:
     uint64_t told_;
     size_t largest_read_ = 0;
+    std::vector<size_t> reads_;
 };
 
 class MemorySink : public ByteSink {
@@ -523,6 +526,40 @@ TEST(block_pump_test, a_failure_in_any_stage_stops_every_stage) {
 
 // The default buffer holds whole blocks that are whole pages too, at every block length;
 // a buffer too small for that holds whole blocks, and at least one.
+// One job on a long input of known length starts with short reads, so that an input of a
+// buffer and a little more touches half the buffer's pages, and soon reads whole buffers; a
+// pipe's reads are whole buffers from the first. Every read is whole blocks and pages.
+TEST(block_pump_test, one_job_reads_grow_to_the_whole_buffer_on_an_input_of_known_length) {
+    const Bytes input = random_bytes(3 * pump_buffer_bytes + 100, 9);
+    const Bytes want = expected(input, 15);
+    {
+        KnownLengthSource known(input, input.size());
+        MemorySink sink;
+        PumpHook hook;
+        pump_blocks(known, Mixing(15), sink, hook, PumpOptions{});
+        EXPECT_EQ(sink.bytes(), want);
+        const std::vector<size_t> reads(known.reads().begin(), known.reads().begin() + 4);
+        EXPECT_EQ(reads, (std::vector<size_t>{245760, 491520, 983040, 1044480}));
+    }
+    {
+        MemorySource pipe(input);
+        MemorySink sink;
+        PumpHook hook;
+        pump_blocks(pipe, Mixing(15), sink, hook, PumpOptions{});
+        EXPECT_EQ(sink.bytes(), want);
+    }
+    for (const int jobs : {2, 8}) {
+        KnownLengthSource known(input, input.size());
+        MemorySink sink;
+        PumpHook hook;
+        PumpOptions options;
+        options.jobs = jobs;
+        pump_blocks(known, Mixing(15), sink, hook, options);
+        EXPECT_EQ(sink.bytes(), want);
+        EXPECT_EQ(known.reads().front(), 1044480u);
+    }
+}
+
 TEST(block_pump_test, buffers_hold_whole_blocks_and_whole_pages_where_they_can) {
     struct Case {
         size_t block_bytes, buffer_bytes, capacity;
