@@ -398,7 +398,7 @@ void pump_blocks(ByteSource& source, const BlockOperation& operation, ByteSink& 
         pump_alone(source, operation, sink, hook, options, whole, whole);
         return;
     }
-    if (options.jobs <= 1) {
+    if (options.jobs <= 1 || (left && *left < pump_threaded_buffers * capacity)) {
         const size_t first =
             left ? pump_buffer_capacity(bb, std::min(options.buffer_bytes, pump_first_read_bytes))
                  : capacity;

@@ -368,11 +368,11 @@ TEST(block_pump_test, one_job_starts_no_thread_and_more_jobs_leave_the_caller_to
     }
 }
 
-// An input of at most one buffer is taken alone on the calling thread, whatever the jobs: by
-// its length where the source tells it (then in a buffer a block longer than the input), and
-// otherwise once it has ended within the first buffer. A longer input starts the workers, no
-// more than it has buffers when its length is known.
-TEST(block_pump_test, an_input_of_one_buffer_starts_no_thread_and_a_longer_one_does) {
+// A short input is taken alone on the calling thread, whatever the jobs: by its length where
+// the source tells it (fewer than pump_threaded_buffers buffers, 16 of 60 bytes here; one
+// buffer or less in a buffer a block longer than the input), and otherwise once it has
+// ended within the first buffer. A longer input starts the workers.
+TEST(block_pump_test, a_short_input_starts_no_thread_and_a_long_one_does) {
     pumped(random_bytes(600, 1), 6, 2, 64);  // a sanitizer's own thread, if any, from here on
     const size_t before = settled_thread_count();
     const std::set<std::thread::id> caller = {std::this_thread::get_id()};
@@ -386,8 +386,8 @@ TEST(block_pump_test, an_input_of_one_buffer_starts_no_thread_and_a_longer_one_d
     for (const Case& c :
          {Case{0, true, 0}, Case{1, true, 0}, Case{59, true, 0}, Case{60, true, 0},
           Case{0, false, 0}, Case{37, false, 0}, Case{59, false, 0}, Case{60, false, 0},
-          Case{61, false, 0}, Case{61, true, 2 + 1}, Case{150, true, 3 + 1}, Case{66, false, 8 + 1},
-          Case{6000, false, 8 + 1}}) {
+          Case{61, false, 0}, Case{61, true, 0}, Case{150, true, 0}, Case{959, true, 0},
+          Case{960, true, 8 + 1}, Case{66, false, 8 + 1}, Case{6000, false, 8 + 1}}) {
         const Bytes input = random_bytes(c.length, static_cast<unsigned>(c.length));
         for (const int jobs : {2, 8}) {
             SCOPED_TRACE(std::to_string(c.length) + " bytes, told " + std::to_string(c.told) +
@@ -548,15 +548,20 @@ TEST(block_pump_test, one_job_reads_grow_to_the_whole_buffer_on_an_input_of_know
         pump_blocks(pipe, Mixing(15), sink, hook, PumpOptions{});
         EXPECT_EQ(sink.bytes(), want);
     }
+    // Fewer than pump_threaded_buffers buffers run one job whatever the jobs asked; the
+    // workers' reads are whole buffers.
+    const Bytes longer = random_bytes(pump_threaded_buffers * 1044480 + 100, 10);
     for (const int jobs : {2, 8}) {
-        KnownLengthSource known(input, input.size());
-        MemorySink sink;
-        PumpHook hook;
-        PumpOptions options;
-        options.jobs = jobs;
-        pump_blocks(known, Mixing(15), sink, hook, options);
-        EXPECT_EQ(sink.bytes(), want);
-        EXPECT_EQ(known.reads().front(), 1044480u);
+        for (const Bytes* bytes : {&input, &longer}) {
+            KnownLengthSource known(*bytes, bytes->size());
+            MemorySink sink;
+            PumpHook hook;
+            PumpOptions options;
+            options.jobs = jobs;
+            pump_blocks(known, Mixing(15), sink, hook, options);
+            EXPECT_EQ(sink.bytes(), expected(*bytes, 15));
+            EXPECT_EQ(known.reads().front(), bytes == &input ? 245760u : 1044480u);
+        }
     }
 }
 
