@@ -126,16 +126,16 @@ size_t input_front(const PumpOptions& options) {
     return static_cast<size_t>(options.input_position % PageBuffer::page_bytes);
 }
 
-// One job: reads of `first` bytes, then twice as many each time up to `capacity` (both
-// whole blocks and, where they can be, whole pages).
+// One job: reads of `first` bytes until two buffers of `capacity` are read, then of
+// `capacity` (both whole blocks and, where they can be, whole pages).
 void pump_alone(ByteSource& source, const BlockOperation& operation, ByteSink& sink, PumpHook& hook,
                 const PumpOptions& options, size_t capacity, size_t first) {
     const size_t bb = operation.block_bytes();
     BufferMemory memory(capacity, input_front(options), options.lead.size());
     PumpEnd end;
     bool lead_pending = !options.lead.empty();
-    size_t reach = first;
-    for (bool more = true; more; reach = std::min(capacity, 2 * reach)) {
+    for (bool more = true; more;) {
+        const size_t reach = end.total < 2 * uint64_t{capacity} ? first : capacity;
         PumpedBuffer buffer;
         buffer.index = end.buffers;
         more = fill(source, memory, reach, bb, buffer, end);

@@ -87,12 +87,12 @@ class PumpHook {
 // whatever the file.
 constexpr size_t pump_buffer_bytes = size_t{1} << 20;
 
-// The first read of one job on an input of known length larger than a buffer; each read
-// after it is twice as long, up to the whole buffer. The buffer's pages are touched as the
-// reads first reach them, so an input of a buffer and a little more touches about half of
-// them, and a long one soon runs at the whole buffer's reads, which are faster (fewer calls
-// of the system a byte). A source of unknown length reads whole buffers from the first, which
-// the framed form's first buffer, held whole, is measured in.
+// The reads of one job on an input of known length larger than a buffer, until it has read
+// two buffers' worth: the buffer's pages are touched as the reads first reach them, so an
+// input of a buffer and a little more touches a quarter of them; a long one then runs at
+// whole buffers, which are faster (fewer calls of the system a byte). A source of unknown
+// length reads whole buffers from the first, which the framed form's first buffer, held
+// whole, is measured in.
 constexpr size_t pump_first_read_bytes = size_t{1} << 18;
 
 // Workers start on an input of known length only from this many buffers: below it the

@@ -526,10 +526,11 @@ TEST(block_pump_test, a_failure_in_any_stage_stops_every_stage) {
 
 // The default buffer holds whole blocks that are whole pages too, at every block length;
 // a buffer too small for that holds whole blocks, and at least one.
-// One job on a long input of known length starts with short reads, so that an input of a
-// buffer and a little more touches half the buffer's pages, and soon reads whole buffers; a
-// pipe's reads are whole buffers from the first. Every read is whole blocks and pages.
-TEST(block_pump_test, one_job_reads_grow_to_the_whole_buffer_on_an_input_of_known_length) {
+// One job on a long input of known length starts with reads of a quarter buffer, so that an
+// input of a buffer and a little more touches a quarter of the buffer's pages, and reads
+// whole buffers once two are read; a pipe's reads are whole buffers from the first. Every
+// read is whole blocks and pages.
+TEST(block_pump_test, one_job_reads_whole_buffers_after_the_first_two_of_known_length) {
     const Bytes input = random_bytes(3 * pump_buffer_bytes + 100, 9);
     const Bytes want = expected(input, 15);
     {
@@ -538,8 +539,10 @@ TEST(block_pump_test, one_job_reads_grow_to_the_whole_buffer_on_an_input_of_know
         PumpHook hook;
         pump_blocks(known, Mixing(15), sink, hook, PumpOptions{});
         EXPECT_EQ(sink.bytes(), want);
-        const std::vector<size_t> reads(known.reads().begin(), known.reads().begin() + 4);
-        EXPECT_EQ(reads, (std::vector<size_t>{245760, 491520, 983040, 1044480}));
+        std::vector<size_t> want_reads(9, 245760);  // 2,211,840 bytes: past two buffers
+        want_reads.push_back(1044480);
+        const std::vector<size_t> reads(known.reads().begin(), known.reads().begin() + 10);
+        EXPECT_EQ(reads, want_reads);
     }
     {
         MemorySource pipe(input);
