@@ -19,8 +19,8 @@
 # ONLY_SIZES=1.
 #
 # Builds the program in Release in a folder of its own (build-speed, tests and benchmarks
-# off). age (Debian's age) is installed when missing and this runs as root with apt-get;
-# any other tool that is missing is named and what needs it skipped. The files live in a
+# off), or measures the one TEMBRIS_SPEED_BIN names. age (Debian's age) is installed when
+# missing and this runs as root with apt-get; any other tool that is missing is named and what needs it skipped. The files live in a
 # folder of the build folder, on the repository's disk (not a tmpfs), so that output goes
 # to the disk of the input. At least 7 rounds; each row shows the median load average
 # (1 minute) of its own runs, and the run says whether it started quiet (under 2).
@@ -61,11 +61,17 @@ fi
 have age && have age-keygen || skipped+=("age (not installed and not installable here: no age rows)")
 for s in "${skipped[@]}"; do echo "file_speed: skipping $s" >&2; done
 
-echo "== building $build in Release (tests and benchmarks off)"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTEMBRIS_BUILD_TESTS=OFF \
-  -DTEMBRIS_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j 4 --target tembris >/dev/null
-bin=$build/tembris
+if [ -n "${TEMBRIS_SPEED_BIN:-}" ]; then
+  # A program built elsewhere (another commit's, to set beside this one); its files go to $build.
+  bin=$(cd "$(dirname "$TEMBRIS_SPEED_BIN")" && pwd)/$(basename "$TEMBRIS_SPEED_BIN")
+  mkdir -p "$build"
+else
+  echo "== building $build in Release (tests and benchmarks off)"
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTEMBRIS_BUILD_TESTS=OFF \
+    -DTEMBRIS_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$build" -j 4 --target tembris >/dev/null
+  bin=$build/tembris
+fi
 
 # The command line front end, measured only where the built program has it.
 cli=0
@@ -229,7 +235,7 @@ size_rows() {
   for cores in $cores_sets; do
     pin "$cores"
     echo
-    echo "| $cores_sets processors: $cores | size | median ms | × cat | default / -j 1 | page faults | load |"
+    echo "| processors $cores | size | median ms | × cat | default / -j 1 | page faults | load |"
     echo "|---|---|---|---|---|---|---|"
     for size in $sizes; do
       case $size in

@@ -17,7 +17,9 @@ FastAttack::FastAttack(const PeelingChain& chain) : FastAttack(chain, chosen_ker
 FastAttack::FastAttack(const PeelingChain& chain, Kernel kernel)
     : tables_(build_attack_tables(chain)), kernel_(kernel) {
     if (kernel_ == Kernel::avx512) {
-        sliced_ = std::make_shared<const SlicedTableOnDemand>(sliced_attack(chain));
+        // The chain's description is cheap beside the table's program; it is kept until then.
+        sliced_ = std::make_shared<const SlicedTableOnDemand>(
+            [peeling = sliced_attack(chain)] { return peeling; });
     }
 }
 

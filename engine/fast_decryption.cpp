@@ -15,7 +15,8 @@ FastDecryptor::FastDecryptor(const Crypto& C) : FastDecryptor(C, chosen_kernel()
 FastDecryptor::FastDecryptor(const Crypto& C, Kernel kernel)
     : tables_(build_decryption_tables(C)), kernel_(kernel) {
     if (kernel_ == Kernel::avx512) {
-        sliced_ = std::make_shared<const SlicedTableOnDemand>(sliced_decryption(C));
+        auto keys = std::make_shared<const SlicedDecryptionKeys>(C);
+        sliced_ = std::make_shared<const SlicedTableOnDemand>([keys] { return keys->describe(); });
     }
 }
 

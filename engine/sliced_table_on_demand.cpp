@@ -11,8 +11,8 @@ bool SlicedTableOnDemand::serves(size_t blocks) {
 
 const uint64_t* SlicedTableOnDemand::table() const {
     std::call_once(built_, [this] {
-        table_ = build_sliced_peeling_table(peeling_);
-        peeling_ = SlicedPeeling{};
+        table_ = build_sliced_peeling_table(describe_());
+        describe_ = nullptr;
     });
     return table_.data();
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <utility>
 
@@ -14,10 +15,12 @@ namespace tembris {
 
 // Building the program of XOR lists costs about as much as the rest of the engine's tables,
 // and an input shorter than one run (a small file, a framed file's trailer block) never
-// reads it: such blocks go through the AVX2 kernel. The description is kept until then.
+// reads it: such blocks go through the AVX2 kernel. So is describing the peeling, for
+// decryption: `describe` is called then, once, and dropped.
 class SlicedTableOnDemand {
   public:
-    explicit SlicedTableOnDemand(SlicedPeeling peeling) : peeling_(std::move(peeling)) {}
+    explicit SlicedTableOnDemand(std::function<SlicedPeeling()> describe)
+        : describe_(std::move(describe)) {}
     SlicedTableOnDemand(const SlicedTableOnDemand&) = delete;
     SlicedTableOnDemand& operator=(const SlicedTableOnDemand&) = delete;
 
@@ -30,7 +33,7 @@ class SlicedTableOnDemand {
 
   private:
     mutable std::once_flag built_;
-    mutable SlicedPeeling peeling_;  // released once the table is built
+    mutable std::function<SlicedPeeling()> describe_;  // released once the table is built
     mutable AlignedTable table_;
 };
 
