@@ -135,12 +135,13 @@ std::vector<Contribution> triple_contributions(const WordRows& T_rows, const Wor
 // Step m, slot value v = v0 + 8 v1 + 64 v2: triples 3m, 3m + 1, 3m + 2 decoded one after
 // the other, each read after the rows of the ones before it are removed, exactly as the
 // block decryption reads them. The entries share their first triples' work: 8 first
-// decodings, 64 second, 512 third.
-void fill_step_tables(DecryptionTables& t, const std::vector<Contribution>& triples) {
+// decodings, 64 second, 512 third. S state chunks and W block chunks (1 or 2 each) are
+// constants here, so that an entry is a few stores: the 28,672 words at 120 bits were most
+// of a small file's tables.
+template <int S, int W>
+void fill_steps_of(DecryptionTables& t, const std::vector<Contribution>& triples) {
     const int a = layout::triples(t.groups);
-    const int S = layout::state_chunks(t.groups);
-    const int W = layout::block_chunks(t.groups);
-    const int E = layout::entry_words(t.groups);
+    constexpr int E = S + W;
     const int steps = layout::steps(t.groups);
     // Every word of every entry is written below.
     t.steps = AlignedTable::uncleared(static_cast<size_t>(steps) * layout::slot_values * E);
@@ -166,9 +167,9 @@ void fill_step_tables(DecryptionTables& t, const std::vector<Contribution>& trip
                                            first.state[1] ^ second.state[1]};
                 const uint64_t share[2] = {first.share[0] ^ second.share[0],
                                            first.share[1] ^ second.share[1]};
+                const unsigned read = static_cast<unsigned>(state[chunk] >> (shift + 6));
                 for (uint64_t v2 = 0; v2 < 8; ++v2) {
-                    const Contribution& third =
-                        third_triple[(v2 ^ (state[chunk] >> (shift + 6))) & 7u];
+                    const Contribution& third = third_triple[(v2 ^ read) & 7u];
                     uint64_t* entry = step + (v0 | v1 << 3 | v2 << 6) * E;
                     // The chunk this step reads first; a chunk no later step reads stays clear.
                     for (int c = 0; c < S; ++c) {
@@ -180,6 +181,20 @@ void fill_step_tables(DecryptionTables& t, const std::vector<Contribution>& trip
                 }
             }
         }
+    }
+}
+
+void fill_step_tables(DecryptionTables& t, const std::vector<Contribution>& triples) {
+    const int S = layout::state_chunks(t.groups);
+    const int W = layout::block_chunks(t.groups);
+    if (S == 1 && W == 1) {
+        fill_steps_of<1, 1>(t, triples);
+    } else if (S == 1) {
+        fill_steps_of<1, 2>(t, triples);
+    } else if (W == 1) {
+        fill_steps_of<2, 1>(t, triples);
+    } else {
+        fill_steps_of<2, 2>(t, triples);
     }
 }
 
