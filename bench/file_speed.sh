@@ -7,10 +7,20 @@
 #
 #   bash bench/file_speed.sh                  # one 256 MiB file, 11 rounds
 #   ROUNDS=7 SIZE_MIB=64 SMALL_RUNS=20 bash bench/file_speed.sh
+#   SIZES="4K 1M 16M" CORE_SETS="0-4" bash bench/file_speed.sh   # the size rows alone: below
+#
+# Then, for every size of SIZES (by default 4 KiB, 64 KiB, 1 MiB, 4, 8, 16 and 256 MiB and
+# 1 GiB) and every processor set of CORE_SETS (by default five processors, 0-4, and two,
+# 0,1), pinned with taskset: cat, and encrypt, decrypt and attack (framed, by key file) at
+# -j 1 and at the default jobs, each against cat of its own input, the default against
+# -j 1 (no knee: at most 1.05 at every size), and their page faults; and tembris --version
+# against /bin/true. Runs of files under 1 MiB are timed SMALL_RUNS at a time. SIZES=none
+# skips them; SIZES alone (with ROUNDS) runs them without the 256 MiB rounds above when
+# ONLY_SIZES=1.
 #
 # Builds the program in Release in a folder of its own (build-speed, tests and benchmarks
-# off). age (Debian's age) is installed when missing and this runs as root with apt-get;
-# any other tool that is missing is named and what needs it skipped. The files live in a
+# off), or measures the one TEMBRIS_SPEED_BIN names. age (Debian's age) is installed when
+# missing and this runs as root with apt-get; any other tool that is missing is named and what needs it skipped. The files live in a
 # folder of the build folder, on the repository's disk (not a tmpfs), so that output goes
 # to the disk of the input. At least 7 rounds; each row shows the median load average
 # (1 minute) of its own runs, and the run says whether it started quiet (under 2).
@@ -51,11 +61,17 @@ fi
 have age && have age-keygen || skipped+=("age (not installed and not installable here: no age rows)")
 for s in "${skipped[@]}"; do echo "file_speed: skipping $s" >&2; done
 
-echo "== building $build in Release (tests and benchmarks off)"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTEMBRIS_BUILD_TESTS=OFF \
-  -DTEMBRIS_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" -j 4 --target tembris >/dev/null
-bin=$build/tembris
+if [ -n "${TEMBRIS_SPEED_BIN:-}" ]; then
+  # A program built elsewhere (another commit's, to set beside this one); its files go to $build.
+  bin=$(cd "$(dirname "$TEMBRIS_SPEED_BIN")" && pwd)/$(basename "$TEMBRIS_SPEED_BIN")
+  mkdir -p "$build"
+else
+  echo "== building $build in Release (tests and benchmarks off)"
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTEMBRIS_BUILD_TESTS=OFF \
+    -DTEMBRIS_BUILD_BENCH=OFF >/dev/null
+  cmake --build "$build" -j 4 --target tembris >/dev/null
+  bin=$build/tembris
+fi
 
 # The command line front end, measured only where the built program has it.
 cli=0
@@ -171,6 +187,118 @@ load_now() { cut -d' ' -f1 /proc/loadavg 2>/dev/null || echo 0; }
 # The reference each row is paired with, round by round, for its own targets.
 declare -A paired=([f1E5]=cE5 [pE5]=pcat [pD5]=pcat [pA5]=pcat [sE]=sE1 [sD]=sD1
                    [sE1]=sage [sD1]=saged [age]=cat [aged]=cat)
+
+# The rows by size: start-up, the first MiB, the knee between -j 1 and the default jobs.
+size_rows() {
+  local sizes=${SIZES:-4K 64K 1M 4M 8M 16M 256M 1G} cores_sets=${CORE_SETS:-0-4 0,1}
+  have taskset || cores_sets=all
+  local size bytes cores r op runs t faults
+  echo
+  echo "== sizes: $sizes; processors: $cores_sets; $rounds rounds; ratios are medians of paired rounds"
+  # Minor page faults of one run (the second of /usr/bin/time's %R), or - without it.
+  faults_of() {
+    if [ -x /usr/bin/time ]; then
+      /usr/bin/time -f %R -o faults "$@" </dev/null >/dev/null 2>&1 && tail -n 1 faults
+    else
+      echo -
+    fi
+  }
+  # Seconds of one run, from $1 runs in a row, on the processors the shell is pinned to; the
+  # output of cat goes to sout (the others write it with -o). A large output is removed
+  # before, never while, the run is timed.
+  pinned() {
+    local n=$1 start end i sink=/dev/null
+    shift
+    [ "$1" = cat ] && sink=sout
+    [ "$n" = 1 ] && rm -f sout
+    start=$(date +%s%N)
+    for ((i = 0; i < n; ++i)); do
+      "$@" </dev/null >"$sink" 2>run.err || { echo "file_speed: $* failed" >&2; cat run.err >&2; exit 1; }
+    done
+    end=$(date +%s%N)
+    awk -v s="$start" -v e="$end" -v n="$n" 'BEGIN { printf "%.6f", (e - s) / 1e9 / n }'
+  }
+  # The shell itself is pinned, so that no taskset runs inside the timings.
+  pin() { [ "$1" != all ] && taskset -pc "$1" $$ >/dev/null; }
+  local everywhere
+  everywhere=$(taskset -pc $$ 2>/dev/null | sed 's/.*: //')
+  local vt=() tt=() vr=()
+  for ((r = 1; r <= rounds; ++r)); do
+    t=$(pinned "$small_runs" /bin/true); tt+=("$t")
+    local v; v=$(pinned "$small_runs" "$bin" --version); vt+=("$v")
+    vr+=("$(awk -v a="$v" -v b="$t" 'BEGIN { printf "%.6f", a / b }')")
+  done
+  echo "| start-up, $rounds rounds of $small_runs runs | median ms a run | / /bin/true | page faults |"
+  echo "|---|---|---|---|"
+  awk -v m="$(median "${tt[@]}")" -v f="$(faults_of /bin/true)" 'BEGIN { printf "| /bin/true | %.3f | 1.00 | %s |\n", m * 1000, f }'
+  awk -v m="$(median "${vt[@]}")" -v q="$(median "${vr[@]}")" -v f="$(faults_of "$bin" --version)" 'BEGIN { printf "| tembris --version | %.3f | %.2f | %s |\n", m * 1000, q, f }'
+  for cores in $cores_sets; do
+    pin "$cores"
+    echo
+    echo "| processors $cores | size | median ms | × cat | default / -j 1 | page faults | load |"
+    echo "|---|---|---|---|---|---|---|"
+    for size in $sizes; do
+      case $size in
+        *K) bytes=$(( ${size%K} * 1024 )) ;;
+        *M) bytes=$(( ${size%M} * 1048576 )) ;;
+        *G) bytes=$(( ${size%G} * 1073741824 )) ;;
+        *) bytes=$size ;;
+      esac
+      runs=1
+      [ "$bytes" -lt 1048576 ] && runs=$small_runs
+      [ -f "sized.$size" ] || { head -c "$bytes" /dev/urandom >"sized.$size"; "$bin" encrypt -q -k key5.pub -o "sized.$size.enc" "sized.$size"; }
+      declare -A st=() sr=() sj=() sl=()
+      for ((r = 1; r <= rounds; ++r)); do
+        declare -A this=()
+        for op in cat E1 E D1 D A1 A; do
+          sl[$op]="${sl[$op]:-} $(load_now)"
+          case $op in
+            cat) t=$(pinned "$runs" cat "sized.$size") ;;
+            E1) t=$(pinned "$runs" "$bin" encrypt -q -j 1 -k key5.pub -o sout "sized.$size") ;;
+            E) t=$(pinned "$runs" "$bin" encrypt -q -k key5.pub -o sout "sized.$size") ;;
+            D1) t=$(pinned "$runs" "$bin" decrypt -q -j 1 --private-key key5.key -o sout "sized.$size.enc") ;;
+            D) t=$(pinned "$runs" "$bin" decrypt -q --private-key key5.key -o sout "sized.$size.enc") ;;
+            A1) t=$(pinned "$runs" "$bin" attack -q -j 1 -k key5.pub -o sout "sized.$size.enc") ;;
+            A) t=$(pinned "$runs" "$bin" attack -q -k key5.pub -o sout "sized.$size.enc") ;;
+          esac
+          this[$op]=$t
+          st[$op]="${st[$op]:-} $t"
+        done
+        for op in E1 E D1 D A1 A; do
+          sr[$op]="${sr[$op]:-} $(awk -v a="${this[$op]}" -v b="${this[cat]}" 'BEGIN { printf "%.6f", a / b }')"
+        done
+        for op in E D A; do
+          sj[$op]="${sj[$op]:-} $(awk -v a="${this[$op]}" -v b="${this[${op}1]}" 'BEGIN { printf "%.6f", a / b }')"
+        done
+        unset this
+      done
+      local -A words=([cat]="cat" [E1]="encrypt -j 1" [E]="encrypt" [D1]="decrypt -j 1" [D]="decrypt" [A1]="attack -j 1" [A]="attack")
+      for op in cat E1 E D1 D A1 A; do
+        local f j1=()
+        [ "${op: -1}" = 1 ] && j1=(-j 1)
+        case $op in
+          cat) f=$(faults_of cat "sized.$size") ;;
+          E*) f=$(faults_of "$bin" encrypt -q "${j1[@]}" -k key5.pub -o sout "sized.$size") ;;
+          D*) f=$(faults_of "$bin" decrypt -q "${j1[@]}" --private-key key5.key -o sout "sized.$size.enc") ;;
+          A*) f=$(faults_of "$bin" attack -q "${j1[@]}" -k key5.pub -o sout "sized.$size.enc") ;;
+        esac
+        local c=1.00 j=-
+        [ "$op" != cat ] && c=$(median ${sr[$op]})
+        [ -n "${sj[$op]:-}" ] && j=$(median ${sj[$op]})
+        awk -v w="${words[$op]}" -v s="$size" -v m="$(median ${st[$op]})" -v c="$c" -v j="$j" -v f="$f" -v l="$(median ${sl[$op]})" 'BEGIN {
+          printf "| %s | %s | %.3f | %.2f | %s | %s | %.1f |\n", w, s, m * 1000, c, (j == "-" ? "-" : sprintf("%.2f", j)), f, l }'
+      done
+      unset st sr sj sl
+    done
+  done
+  [ -n "$everywhere" ] && taskset -pc "$everywhere" $$ >/dev/null
+  rm -f sized.* sout faults
+  echo "  load average after the sizes: $(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)"
+}
+if [ "${ONLY_SIZES:-0}" = 1 ] && [ "$cli" = 1 ]; then
+  size_rows
+  exit 0
+fi
 
 echo "== $mib MiB: making the file and running $rounds rounds"
 head -c "$((mib * 1048576))" /dev/urandom >plain
@@ -370,4 +498,5 @@ for op in $ops; do
   printf '  %-38s peak %.1f MiB (under %d)  %s\n' "$(name_of "$op")" "$(awk -v p="$peak" 'BEGIN { print p / 1024 }')" $((limit / 1024)) "$v"
 done
 echo "  load average while measuring: $(cut -d' ' -f1-3 /proc/loadavg 2>/dev/null || echo unknown)"
+[ "$cli" = 1 ] && [ "${SIZES:-}" != none ] && size_rows
 exit $status

@@ -93,13 +93,24 @@ void encryption_tables_built(benchmark::State& state) {
 }
 BENCHMARK(encryption_tables_built)->Arg(24)->Arg(120)->Unit(benchmark::kMicrosecond);
 
-// Everything a kernel needs before its first block, at 120 bits: the AVX-512 kernels build
-// tables of their own beside the byte tables.
+// Everything a kernel needs before its first block, at 120 bits: what an input shorter than
+// one run of 512 blocks pays.
 void decryptor_built(benchmark::State& state, Kernel kernel) {
     Keyed k(120);
     for (auto _ : state) {
         const tembris::FastDecryptor d(k.C, kernel);
         benchmark::DoNotOptimize(&d);
+    }
+}
+
+// The same and one run of 512 blocks, which builds the AVX-512 kernel's sliced table.
+void decryptor_first_run(benchmark::State& state, Kernel kernel) {
+    Keyed k(120);
+    std::vector<uint8_t> blocks(512 * 15, 0x5a);
+    for (auto _ : state) {
+        const tembris::FastDecryptor d(k.C, kernel);
+        d.decrypt_blocks(blocks.data(), blocks.data(), 512);
+        benchmark::DoNotOptimize(blocks.data());
     }
 }
 
@@ -118,6 +129,9 @@ const bool registered = [] {
         const std::string name = tembris::kernel_name(kernel);
         benchmark::RegisterBenchmark(("decryptor_built/" + name + "/120").c_str(), decryptor_built,
                                      kernel)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("decryptor_first_run/" + name + "/120").c_str(),
+                                     decryptor_first_run, kernel)
             ->Unit(benchmark::kMicrosecond);
         if (tembris::FastEncryptor::runs_with(kernel, 5) == kernel) {
             benchmark::RegisterBenchmark(("encryptor_built/" + name + "/120").c_str(),

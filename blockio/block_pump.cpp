@@ -126,16 +126,19 @@ size_t input_front(const PumpOptions& options) {
     return static_cast<size_t>(options.input_position % PageBuffer::page_bytes);
 }
 
+// One job: reads of `first` bytes until two buffers of `capacity` are read, then of
+// `capacity` (both whole blocks and, where they can be, whole pages).
 void pump_alone(ByteSource& source, const BlockOperation& operation, ByteSink& sink, PumpHook& hook,
-                const PumpOptions& options, size_t capacity) {
+                const PumpOptions& options, size_t capacity, size_t first) {
     const size_t bb = operation.block_bytes();
     BufferMemory memory(capacity, input_front(options), options.lead.size());
     PumpEnd end;
     bool lead_pending = !options.lead.empty();
     for (bool more = true; more;) {
+        const size_t reach = end.total < 2 * uint64_t{capacity} ? first : capacity;
         PumpedBuffer buffer;
         buffer.index = end.buffers;
-        more = fill(source, memory, capacity, bb, buffer, end);
+        more = fill(source, memory, reach, bb, buffer, end);
         if (buffer.count == 0) {
             break;
         }
@@ -391,11 +394,15 @@ void pump_blocks(ByteSource& source, const BlockOperation& operation, ByteSink& 
         // One read of a buffer a block longer than the input finds its end; whatever the
         // file does meanwhile, the same loop reads the rest.
         const size_t small = static_cast<size_t>(*left / bb + 1) * bb;
-        pump_alone(source, operation, sink, hook, options, std::min(small, capacity));
+        const size_t whole = std::min(small, capacity);
+        pump_alone(source, operation, sink, hook, options, whole, whole);
         return;
     }
-    if (options.jobs <= 1) {
-        pump_alone(source, operation, sink, hook, options, capacity);
+    if (options.jobs <= 1 || (left && *left < pump_threaded_buffers * capacity)) {
+        const size_t first =
+            left ? pump_buffer_capacity(bb, std::min(options.buffer_bytes, pump_first_read_bytes))
+                 : capacity;
+        pump_alone(source, operation, sink, hook, options, capacity, first);
         return;
     }
     int jobs = options.jobs;

@@ -87,6 +87,21 @@ class PumpHook {
 // whatever the file.
 constexpr size_t pump_buffer_bytes = size_t{1} << 20;
 
+// The reads of one job on an input of known length larger than a buffer, until it has read
+// two buffers' worth: the buffer's pages are touched as the reads first reach them, so an
+// input of a buffer and a little more touches a quarter of them; a long one then runs at
+// whole buffers, which are faster (fewer calls of the system a byte). A source of unknown
+// length reads whole buffers from the first, which the framed form's first buffer, held
+// whole, is measured in.
+constexpr size_t pump_first_read_bytes = size_t{1} << 18;
+
+// Workers start on an input of known length only from this many buffers: below it the
+// threads' start and the pages of their buffers, each touched for the first time, cost
+// more than the overlap of reading, transforming and writing wins back. Measured paired
+// on this project's machine, on 5 and on 2 processors: 8 MiB as fast with workers as
+// without, 16 MiB faster.
+constexpr uint64_t pump_threaded_buffers = 16;
+
 // How many bytes of a buffer of `buffer_bytes` the pump fills at a time: whole blocks of
 // `block_bytes` and, when the buffer holds at least one run of whole blocks that is also
 // whole pages, whole pages too. A read or write of whole blocks alone was split by the
@@ -94,10 +109,11 @@ constexpr size_t pump_buffer_bytes = size_t{1} << 20;
 size_t pump_buffer_capacity(size_t block_bytes, size_t buffer_bytes);
 
 struct PumpOptions {
-    // Threads that run the block operation; 1 starts no thread at all. More start only for
-    // an input larger than one buffer: a source that knows its length and holds at most one
-    // buffer, or one that ends before a second buffer is read, is taken alone on the calling
-    // thread, with no buffer larger than the input needs where its length is known.
+    // Threads that run the block operation, at most; 1 starts no thread at all. More start
+    // only for an input larger than one buffer: a source that knows its length and holds
+    // fewer than pump_threaded_buffers buffers, or one that ends before a second buffer is
+    // read, is taken alone on the calling thread, with no buffer larger than the input
+    // needs where its length is known.
     int jobs = 1;
     size_t buffer_bytes = pump_buffer_bytes;
     // Bytes already read from the input (a header): the buffers are placed so that their

@@ -66,14 +66,17 @@ FramedVerdict check_final_blocks(const LookaheadSource& source, const FramedVerd
 // The body's plaintext goes out as it is decrypted, all but the bytes that may still be
 // completion or trailer, which are held back until the next buffer comes or the input
 // ends. The whole first buffer is held too, so a body of up to one buffer is written
-// whole or not at all even when it comes through a pipe. Each buffer's CRC-32, up to
+// whole or not at all even when it comes through a pipe; where the source's length says
+// that a second buffer follows, the first goes out at once, as it would when the second
+// came, and is never copied aside (a second megabyte of pages touched). Each buffer's CRC-32, up to
 // the bytes it holds back, is summed on the thread that decrypts it and joined here in
 // input order; only the held bytes are summed here.
 class FramedDecryptionHook : public PumpHook {
   public:
     FramedDecryptionHook(const FramedVerdict& header, const BlockOperation& operation,
-                         const FramedDecoding& decoding)
-        : verdict_(header),
+                         const FramedDecoding& decoding, bool hold_first)
+        : hold_first_(hold_first),
+          verdict_(header),
           decoding_(decoding),
           mismatch_(mismatch_refusal(header.key)),
           block_bytes_(operation.block_bytes()),
@@ -86,7 +89,7 @@ class FramedDecryptionHook : public PumpHook {
 
     void write(const PumpedBuffer& buffer, ByteSink& sink) override {
         body_ += buffer.count;
-        if (buffer.index == 0) {
+        if (buffer.index == 0 && hold_first_) {
             first_.assign(buffer.output, buffer.output + buffer.count);
             first_crc_ = buffer.mark;
         } else {
@@ -169,6 +172,7 @@ class FramedDecryptionHook : public PumpHook {
         written_ += count;
     }
 
+    const bool hold_first_;
     FramedVerdict verdict_;
     const FramedDecoding& decoding_;
     const FramedRefusal mismatch_;
@@ -248,7 +252,10 @@ const FramedVerdict& FramedDecoder::decode_body(const BlockOperation& operation,
     body.jobs = decoding.pump.jobs;
     body.buffer_bytes = decoding.pump.buffer_bytes;
     body.input_position = framed_header_bytes;
-    FramedDecryptionHook hook(verdict_, operation, decoding);
+    const std::optional<uint64_t> left = source_.bytes_left();
+    const bool second_buffer_follows =
+        left && *left > pump_buffer_capacity(block_bytes, body.buffer_bytes);
+    FramedDecryptionHook hook(verdict_, operation, decoding, !second_buffer_follows);
     pump_blocks(source_, operation, sink, hook, body);
     verdict_ = hook.finish(sink);
     return verdict_;

@@ -76,8 +76,11 @@ int write_text(const std::string& text) {
 
 int run_command_line(int argc, const char* const* argv, const char* version) {
     guard_standard_descriptors();
-    CommandLine command_line(version);
-    return command_line.run(argc, argv);
+    // The parser, a few hundred of CLI11's objects, is left to the end of the process, which
+    // takes its memory back at once: taking it apart object by object cost an eighth of the
+    // instructions of `tembris --version`. A command has closed its files when run returns.
+    static CommandLine* const command_line = new CommandLine(version);
+    return command_line->run(argc, argv);
 }
 
 CommandLine::CommandLine(const char* version)

@@ -17,7 +17,9 @@ FastAttack::FastAttack(const PeelingChain& chain) : FastAttack(chain, chosen_ker
 FastAttack::FastAttack(const PeelingChain& chain, Kernel kernel)
     : tables_(build_attack_tables(chain)), kernel_(kernel) {
     if (kernel_ == Kernel::avx512) {
-        sliced_ = build_sliced_attack_table(chain);
+        // The chain's description is cheap beside the table's program; it is kept until then.
+        sliced_ = std::make_shared<const SlicedTableOnDemand>(
+            [peeling = sliced_attack(chain)] { return peeling; });
     }
 }
 
@@ -26,7 +28,11 @@ void FastAttack::attack_blocks(const uint8_t* in, uint8_t* out, size_t blocks) c
     switch (kernel_) {
 #if TEMBRIS_X86_64
         case Kernel::avx512:
-            attack_blocks_avx512(t, sliced_.data(), in, out, blocks);
+            if (SlicedTableOnDemand::serves(blocks)) {
+                attack_blocks_avx512(t, sliced_->table(), in, out, blocks);
+            } else {
+                attack_blocks_avx2(t, in, out, blocks);
+            }
             return;
         case Kernel::avx2:
             attack_blocks_avx2(t, in, out, blocks);

@@ -4,11 +4,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "cipher/group_count.h"
 #include "cryptanalysis/fast_attack_tables.h"
 #include "cryptanalysis/peeling_chain.h"
 #include "engine/kernel_choice.h"
+#include "engine/sliced_table_on_demand.h"
 
 namespace tembris {
 
@@ -37,7 +39,8 @@ class FastAttack {
 
   private:
     AttackTables tables_;
-    AlignedTable sliced_;  // the AVX-512 kernel's, empty for the others
+    // The AVX-512 kernel's, built when a whole run first comes; null for the others.
+    std::shared_ptr<const SlicedTableOnDemand> sliced_;
     Kernel kernel_;
 };
 

@@ -22,6 +22,10 @@ class AlignedTable {
         std::memset(words_.get(), 0, words * sizeof(uint64_t));
     }
 
+    // A table whose words are left as they come, for a builder that writes every one: 290 KiB
+    // of decryption tables cleared first cost a tenth of a small file's decryption.
+    static AlignedTable uncleared(size_t words) { return AlignedTable(words, Uncleared{}); }
+
     // A copy is a table of its own with the same words (written once, not cleared first).
     AlignedTable(const AlignedTable& other) : AlignedTable(other.size_, Uncleared{}) {
         if (size_ != 0) {

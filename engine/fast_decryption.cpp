@@ -15,7 +15,8 @@ FastDecryptor::FastDecryptor(const Crypto& C) : FastDecryptor(C, chosen_kernel()
 FastDecryptor::FastDecryptor(const Crypto& C, Kernel kernel)
     : tables_(build_decryption_tables(C)), kernel_(kernel) {
     if (kernel_ == Kernel::avx512) {
-        sliced_ = build_sliced_decryption_table(C);
+        auto keys = std::make_shared<const SlicedDecryptionKeys>(C);
+        sliced_ = std::make_shared<const SlicedTableOnDemand>([keys] { return keys->describe(); });
     }
 }
 
@@ -24,7 +25,11 @@ void FastDecryptor::decrypt_blocks(const uint8_t* in, uint8_t* out, size_t block
     switch (kernel_) {
 #if TEMBRIS_X86_64
         case Kernel::avx512:
-            decrypt_blocks_avx512(t, sliced_.data(), in, out, blocks);
+            if (SlicedTableOnDemand::serves(blocks)) {
+                decrypt_blocks_avx512(t, sliced_->table(), in, out, blocks);
+            } else {
+                decrypt_blocks_avx2(t, in, out, blocks);
+            }
             return;
         case Kernel::avx2:
             decrypt_blocks_avx2(t, in, out, blocks);

@@ -3,11 +3,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "cipher/crypto.h"
 #include "cipher/group_count.h"
 #include "engine/fast_decryption_tables.h"
 #include "engine/kernel_choice.h"
+#include "engine/sliced_table_on_demand.h"
 
 namespace tembris {
 
@@ -39,7 +41,8 @@ class FastDecryptor {
 
   private:
     DecryptionTables tables_;
-    AlignedTable sliced_;  // the AVX-512 kernel's, empty for the others
+    // The AVX-512 kernel's, built when a whole run first comes; null for the others.
+    std::shared_ptr<const SlicedTableOnDemand> sliced_;
     Kernel kernel_;
 };
 

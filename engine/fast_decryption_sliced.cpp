@@ -37,17 +37,17 @@ int16_t offset_of(int x, int y) {
     return decoded_offset(u, v, w);
 }
 
-}  // namespace
-
-AlignedTable build_sliced_decryption_table(const Crypto& C) {
+// The description from the matrices it reads, wherever they are kept.
+SlicedPeeling describe(int groups, const BitMatrix& M_inverse, const BitMatrix& T_with_noise,
+                       const BitMatrix& A_inverse, const BitMatrix& Jumble) {
     SlicedPeeling p;
-    p.groups = groups_of(C);
+    p.groups = groups;
     const int L = block_length_of(p.groups);
     const int a = layout::triples(p.groups);
     const int pairs = L / 2;
 
-    p.start_rows = rows_in_state(*C.key_M_inverse, L, p.groups);
-    const std::vector<StateRow> T_rows = rows_in_state(*C.key_T_with_noise, 4 * a, p.groups);
+    p.start_rows = rows_in_state(M_inverse, L, p.groups);
+    const std::vector<StateRow> T_rows = rows_in_state(T_with_noise, 4 * a, p.groups);
     for (int n = 0; n < a; ++n) {
         SlicedPeeling::Step step;
         for (int k = 0; k < 3; ++k) {
@@ -87,7 +87,7 @@ AlignedTable build_sliced_decryption_table(const Crypto& C) {
     for (int j = 0; j < a; ++j) {
         SlicedPeeling::Output& out = resultant[static_cast<size_t>(2 * a + j)];
         for (int n = 0; n < a; ++n) {
-            if (C.A_inverse->test_bit_set(static_cast<int16_t>(n), static_cast<int16_t>(j))) {
+            if (A_inverse.test_bit_set(static_cast<int16_t>(n), static_cast<int16_t>(j))) {
                 out.slots.emplace_back(n, 0);
                 out.constant = !out.constant;
             }
@@ -97,14 +97,37 @@ AlignedTable build_sliced_decryption_table(const Crypto& C) {
     // as the block decryption finds it.
     p.outputs.resize(static_cast<size_t>(L));
     for (int i = 0; i < pairs; ++i) {
-        const int g = C.key_Jumble->bm[i];
+        const int g = Jumble.bm[i];
         if (g < 0 || g >= pairs) {
             continue;
         }
         p.outputs[static_cast<size_t>(2 * i)] = resultant[static_cast<size_t>(2 * g)];
         p.outputs[static_cast<size_t>(2 * i + 1)] = resultant[static_cast<size_t>(2 * g + 1)];
     }
-    return build_sliced_peeling_table(p);
+    return p;
+}
+
+}  // namespace
+
+SlicedDecryptionKeys::Copy::Copy(const BitMatrix& M)
+    : rows(M.number_of_rows), columns(M.number_of_columns), words(M.bm, M.bm + M.matrix_size) {}
+
+std::unique_ptr<BitMatrix> SlicedDecryptionKeys::Copy::matrix() const {
+    auto M = std::make_unique<BitMatrix>(rows, columns);
+    std::copy(words.begin(), words.end(), M->bm);
+    return M;
+}
+
+SlicedDecryptionKeys::SlicedDecryptionKeys(const Crypto& C)
+    : groups_(groups_of(C)),
+      M_inverse_(*C.key_M_inverse),
+      T_with_noise_(*C.key_T_with_noise),
+      A_inverse_(*C.A_inverse),
+      Jumble_(*C.key_Jumble) {}
+
+SlicedPeeling SlicedDecryptionKeys::describe() const {
+    return tembris::describe(groups_, *M_inverse_.matrix(), *T_with_noise_.matrix(),
+                             *A_inverse_.matrix(), *Jumble_.matrix());
 }
 
 }  // namespace tembris

@@ -2,6 +2,7 @@
 // then every entry an XOR of a few of them.
 #include "engine/fast_decryption_tables.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -38,9 +39,10 @@ WordRows rows_in_state(const BitMatrix& M, int rows, int groups) {
 void fill_byte_tables(DecryptionTables& t, const WordRows& inverse_rows) {
     const int S = inverse_rows.width;
     const int bytes = block_bytes_of(t.groups);
-    t.bytes = AlignedTable(static_cast<size_t>(bytes) * 256 * S);
+    t.bytes = AlignedTable::uncleared(static_cast<size_t>(bytes) * 256 * S);
     for (int k = 0; k < bytes; ++k) {
         uint64_t* base = t.bytes.data() + static_cast<size_t>(k) * 256 * S;
+        std::fill_n(base, S, uint64_t{0});
         for (int v = 1; v < 256; ++v) {
             const int low = std::countr_zero(static_cast<unsigned>(v));
             const uint64_t* row = inverse_rows.row(8 * k + low);
@@ -133,14 +135,16 @@ std::vector<Contribution> triple_contributions(const WordRows& T_rows, const Wor
 // Step m, slot value v = v0 + 8 v1 + 64 v2: triples 3m, 3m + 1, 3m + 2 decoded one after
 // the other, each read after the rows of the ones before it are removed, exactly as the
 // block decryption reads them. The entries share their first triples' work: 8 first
-// decodings, 64 second, 512 third.
-void fill_step_tables(DecryptionTables& t, const std::vector<Contribution>& triples) {
+// decodings, 64 second, 512 third. S state chunks and W block chunks (1 or 2 each) are
+// constants here, so that an entry is a few stores: the 28,672 words at 120 bits were most
+// of a small file's tables.
+template <int S, int W>
+void fill_steps_of(DecryptionTables& t, const std::vector<Contribution>& triples) {
     const int a = layout::triples(t.groups);
-    const int S = layout::state_chunks(t.groups);
-    const int W = layout::block_chunks(t.groups);
-    const int E = layout::entry_words(t.groups);
+    constexpr int E = S + W;
     const int steps = layout::steps(t.groups);
-    t.steps = AlignedTable(static_cast<size_t>(steps) * layout::slot_values * E);
+    // Every word of every entry is written below.
+    t.steps = AlignedTable::uncleared(static_cast<size_t>(steps) * layout::slot_values * E);
     // The eight patterns of a triple past the last one contribute nothing.
     static const Contribution none[8];
     for (int m = 0; m < steps; ++m) {
@@ -163,13 +167,13 @@ void fill_step_tables(DecryptionTables& t, const std::vector<Contribution>& trip
                                            first.state[1] ^ second.state[1]};
                 const uint64_t share[2] = {first.share[0] ^ second.share[0],
                                            first.share[1] ^ second.share[1]};
+                const unsigned read = static_cast<unsigned>(state[chunk] >> (shift + 6));
                 for (uint64_t v2 = 0; v2 < 8; ++v2) {
-                    const Contribution& third =
-                        third_triple[(v2 ^ (state[chunk] >> (shift + 6))) & 7u];
+                    const Contribution& third = third_triple[(v2 ^ read) & 7u];
                     uint64_t* entry = step + (v0 | v1 << 3 | v2 << 6) * E;
                     // The chunk this step reads first; a chunk no later step reads stays clear.
-                    for (int c = 0; c + chunk < S; ++c) {
-                        entry[c] = state[c + chunk] ^ third.state[c + chunk];
+                    for (int c = 0; c < S; ++c) {
+                        entry[c] = c + chunk < S ? state[c + chunk] ^ third.state[c + chunk] : 0;
                     }
                     for (int c = 0; c < W; ++c) {
                         entry[S + c] = share[c] ^ third.share[c];
@@ -177,6 +181,20 @@ void fill_step_tables(DecryptionTables& t, const std::vector<Contribution>& trip
                 }
             }
         }
+    }
+}
+
+void fill_step_tables(DecryptionTables& t, const std::vector<Contribution>& triples) {
+    const int S = layout::state_chunks(t.groups);
+    const int W = layout::block_chunks(t.groups);
+    if (S == 1 && W == 1) {
+        fill_steps_of<1, 1>(t, triples);
+    } else if (S == 1) {
+        fill_steps_of<1, 2>(t, triples);
+    } else if (W == 1) {
+        fill_steps_of<2, 1>(t, triples);
+    } else {
+        fill_steps_of<2, 2>(t, triples);
     }
 }
 

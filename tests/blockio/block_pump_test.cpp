@@ -93,14 +93,17 @@ class KnownLengthSource : public MemorySource {
     KnownLengthSource(const Bytes& bytes, uint64_t told) : MemorySource(bytes), told_(told) {}
     size_t read(uint8_t* out, size_t count) override {
         largest_read_ = std::max(largest_read_, count);
+        reads_.push_back(count);
         return MemorySource::read(out, count);
     }
     std::optional<uint64_t> bytes_left() const override { return told_; }
     size_t largest_read() const { return largest_read_; }
+    const std::vector<size_t>& reads() const { return reads_; }
 
   private:
     uint64_t told_;
     size_t largest_read_ = 0;
+    std::vector<size_t> reads_;
 };
 
 class MemorySink : public ByteSink {
@@ -365,11 +368,11 @@ TEST(block_pump_test, one_job_starts_no_thread_and_more_jobs_leave_the_caller_to
     }
 }
 
-// An input of at most one buffer is taken alone on the calling thread, whatever the jobs: by
-// its length where the source tells it (then in a buffer a block longer than the input), and
-// otherwise once it has ended within the first buffer. A longer input starts the workers, no
-// more than it has buffers when its length is known.
-TEST(block_pump_test, an_input_of_one_buffer_starts_no_thread_and_a_longer_one_does) {
+// A short input is taken alone on the calling thread, whatever the jobs: by its length where
+// the source tells it (fewer than pump_threaded_buffers buffers, 16 of 60 bytes here; one
+// buffer or less in a buffer a block longer than the input), and otherwise once it has
+// ended within the first buffer. A longer input starts the workers.
+TEST(block_pump_test, a_short_input_starts_no_thread_and_a_long_one_does) {
     pumped(random_bytes(600, 1), 6, 2, 64);  // a sanitizer's own thread, if any, from here on
     const size_t before = settled_thread_count();
     const std::set<std::thread::id> caller = {std::this_thread::get_id()};
@@ -383,8 +386,8 @@ TEST(block_pump_test, an_input_of_one_buffer_starts_no_thread_and_a_longer_one_d
     for (const Case& c :
          {Case{0, true, 0}, Case{1, true, 0}, Case{59, true, 0}, Case{60, true, 0},
           Case{0, false, 0}, Case{37, false, 0}, Case{59, false, 0}, Case{60, false, 0},
-          Case{61, false, 0}, Case{61, true, 2 + 1}, Case{150, true, 3 + 1}, Case{66, false, 8 + 1},
-          Case{6000, false, 8 + 1}}) {
+          Case{61, false, 0}, Case{61, true, 0}, Case{150, true, 0}, Case{959, true, 0},
+          Case{960, true, 8 + 1}, Case{66, false, 8 + 1}, Case{6000, false, 8 + 1}}) {
         const Bytes input = random_bytes(c.length, static_cast<unsigned>(c.length));
         for (const int jobs : {2, 8}) {
             SCOPED_TRACE(std::to_string(c.length) + " bytes, told " + std::to_string(c.told) +
@@ -523,6 +526,48 @@ TEST(block_pump_test, a_failure_in_any_stage_stops_every_stage) {
 
 // The default buffer holds whole blocks that are whole pages too, at every block length;
 // a buffer too small for that holds whole blocks, and at least one.
+// One job on a long input of known length starts with reads of a quarter buffer, so that an
+// input of a buffer and a little more touches a quarter of the buffer's pages, and reads
+// whole buffers once two are read; a pipe's reads are whole buffers from the first. Every
+// read is whole blocks and pages.
+TEST(block_pump_test, one_job_reads_whole_buffers_after_the_first_two_of_known_length) {
+    const Bytes input = random_bytes(3 * pump_buffer_bytes + 100, 9);
+    const Bytes want = expected(input, 15);
+    {
+        KnownLengthSource known(input, input.size());
+        MemorySink sink;
+        PumpHook hook;
+        pump_blocks(known, Mixing(15), sink, hook, PumpOptions{});
+        EXPECT_EQ(sink.bytes(), want);
+        std::vector<size_t> want_reads(9, 245760);  // 2,211,840 bytes: past two buffers
+        want_reads.push_back(1044480);
+        const std::vector<size_t> reads(known.reads().begin(), known.reads().begin() + 10);
+        EXPECT_EQ(reads, want_reads);
+    }
+    {
+        MemorySource pipe(input);
+        MemorySink sink;
+        PumpHook hook;
+        pump_blocks(pipe, Mixing(15), sink, hook, PumpOptions{});
+        EXPECT_EQ(sink.bytes(), want);
+    }
+    // Fewer than pump_threaded_buffers buffers run one job whatever the jobs asked; the
+    // workers' reads are whole buffers.
+    const Bytes longer = random_bytes(pump_threaded_buffers * 1044480 + 100, 10);
+    for (const int jobs : {2, 8}) {
+        for (const Bytes* bytes : {&input, &longer}) {
+            KnownLengthSource known(*bytes, bytes->size());
+            MemorySink sink;
+            PumpHook hook;
+            PumpOptions options;
+            options.jobs = jobs;
+            pump_blocks(known, Mixing(15), sink, hook, options);
+            EXPECT_EQ(sink.bytes(), expected(*bytes, 15));
+            EXPECT_EQ(known.reads().front(), bytes == &input ? 245760u : 1044480u);
+        }
+    }
+}
+
 TEST(block_pump_test, buffers_hold_whole_blocks_and_whole_pages_where_they_can) {
     struct Case {
         size_t block_bytes, buffer_bytes, capacity;

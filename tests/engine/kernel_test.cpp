@@ -11,6 +11,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cipher/crypto.h"
@@ -141,6 +142,29 @@ TEST_P(kernel_test, a_jumble_word_past_the_pairs_leaves_its_pair_clear) {
     const FastDecryptor d(C, GetParam());
     const std::string noise = random_blocks(gen, 530 * 15);
     EXPECT_EQ(through_kernel(d, noise), block_by_block(C, noise, false));
+}
+
+// The AVX-512 kernel's sliced table is built only when the first run of 512 blocks comes,
+// from the keys in force when the engine was made, whatever the object holds by then; short
+// inputs first, the whole runs after, from two threads at once.
+TEST_P(kernel_test, tables_hold_the_keys_in_force_when_made_whenever_a_run_comes) {
+    std::mt19937 gen(12);
+    Crypto C(120);
+    new_randomize("keys of the tables");
+    C.GENERATE();
+    const std::string plain = random_blocks(gen, 1100 * 15);
+    const std::string cipher = block_by_block(C, plain, true);
+    const std::string noise = random_blocks(gen, 1100 * 15);
+    const std::string noise_plain = block_by_block(C, noise, false);
+    const FastDecryptor d(C, GetParam());
+    new_randomize("other keys");
+    C.GENERATE();
+    EXPECT_EQ(through_kernel(d, cipher.substr(0, 511 * 15)), plain.substr(0, 511 * 15));
+    std::string from_other_thread;
+    std::thread other([&] { from_other_thread = through_kernel(d, noise); });
+    EXPECT_EQ(through_kernel(d, cipher), plain);
+    other.join();
+    EXPECT_EQ(from_other_thread, noise_plain);
 }
 
 TEST_P(kernel_test, reports_the_kernel_it_runs) {
