@@ -448,15 +448,19 @@ void BrowserSession::type_text(const std::string& selector, const std::string& t
 void BrowserSession::press_key(const std::string& key) {
     // The key's code, for the browser's own action (an arrow key scrolls a box).
     const std::map<std::string, int> codes = {
-        {"Enter", 13},   {"End", 35},        {"Home", 36},     {"ArrowLeft", 37},
-        {"ArrowUp", 38}, {"ArrowRight", 39}, {"ArrowDown", 40}};
+        {"Tab", 9},        {"Enter", 13},   {"End", 35},        {"Home", 36},
+        {"ArrowLeft", 37}, {"ArrowUp", 38}, {"ArrowRight", 39}, {"ArrowDown", 40}};
     const auto code = codes.find(key);
     const std::string virtual_code =
         code == codes.end() ? "" : ",\"windowsVirtualKeyCode\":" + std::to_string(code->second);
+    // Enter carries its text, so that the browser presses the button it is on.
+    const std::string text = key == "Enter" ? ",\"text\":\"\\r\"" : "";
     for (const char* type : {"rawKeyDown", "keyUp"}) {
-        send("Input.dispatchKeyEvent", std::string("{\"type\":\"") + type +
-                                           "\",\"key\":" + json_quoted(key) +
-                                           ",\"code\":" + json_quoted(key) + virtual_code + "}");
+        const bool down = std::string(type) == "rawKeyDown";
+        send("Input.dispatchKeyEvent",
+             std::string("{\"type\":\"") + (down && !text.empty() ? "keyDown" : type) +
+                 "\",\"key\":" + json_quoted(key) + ",\"code\":" + json_quoted(key) + virtual_code +
+                 (down ? text : "") + "}");
     }
 }
 
