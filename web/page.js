@@ -840,26 +840,33 @@ class Stepper {
     return location.href.replace(/#.*$/, "") + "#" + fields.toString();
   }
 
+  // The link copied, or, where the browser grants no clipboard, shown in a field, selected,
+  // to be copied by hand; either way the line says that it holds the phrase.
   copyLink() {
     const link = this.link();
+    const step = `${this.unit} ${this.at}`;
+    this.linkStatus.textContent = "";
     this.linkStatus.dataset.link = link;
-    const said = (text) => {
-      this.linkStatus.textContent = text;
+    const byHand = () => {
+      const field = document.createElement("input");
+      field.type = "text";
+      field.readOnly = true;
+      field.id = this.root.id + "-link-text";
+      field.value = link;
+      field.setAttribute("aria-label", `The link to ${step}`);
+      this.linkStatus.textContent = `The link to ${step}, to copy; it holds the key phrase: `;
+      this.linkStatus.append(field);
+      field.select();
+      field.focus();
     };
     const copied = navigator.clipboard?.writeText(link);
     if (!copied) {
-      said("The browser offers no clipboard here: copy the link from the address bar.");
-      history.replaceState(null, "", link);
+      byHand();
       return;
     }
-    copied.then(
-      () => said(`The link to ${this.unit} ${this.at} is copied; it holds the key phrase.`),
-      () => {
-        // No clipboard granted: the link is put in the address bar to be copied from there.
-        history.replaceState(null, "", link);
-        said(`The link to ${this.unit} ${this.at} is in the address bar, to copy; it holds ` +
-          "the key phrase.");
-      });
+    copied.then(() => {
+      this.linkStatus.textContent = `The link to ${step} is copied; it holds the key phrase.`;
+    }, byHand);
   }
 }
 

@@ -530,6 +530,12 @@ std::string BrowserSession::download(const std::string& selector) {
     }
 }
 
+void BrowserSession::reduce_motion(bool reduce) {
+    send("Emulation.setEmulatedMedia",
+         std::string(R"({"features":[{"name":"prefers-reduced-motion","value":")") +
+             (reduce ? "reduce" : "") + "\"}]}");
+}
+
 std::string BrowserSession::accessible_name(const std::string& selector) {
     const Json found = send(
         "Runtime.evaluate",

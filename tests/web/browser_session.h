@@ -69,6 +69,10 @@ class BrowserSession {
     // sum of their private pages.
     size_t memory() const;
 
+    // The page drawn as for a user who asks for reduced motion
+    // (prefers-reduced-motion: reduce), or as for one who does not.
+    void reduce_motion(bool reduce);
+
     // The accessible name of the element `selector`, as a screen reader announces it.
     std::string accessible_name(const std::string& selector);
 

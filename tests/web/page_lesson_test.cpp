@@ -14,6 +14,7 @@
 #include "cryptanalysis/attack_view.h"
 #include "cryptanalysis/peeling_chain.h"
 #include "known_answers.h"
+#include "link_encoding.h"
 #include "page_steps.h"
 #include "pictures/attack_steps.h"
 #include "pictures/block_steps.h"
@@ -290,6 +291,69 @@ TEST(page_lesson, play_moves_one_step_a_second_and_any_key_stops_it) {
     browser.evaluate("new Promise((done) => setTimeout(done, 1600))");
     EXPECT_EQ(sentence(browser, block), paused) << "Pause did not stop it";
     expect_quiet(browser, "play");
+}
+
+// Under reduced motion Play still steps, and each step's lit row is in its box at once,
+// with no glide between steps.
+TEST(page_lesson, under_reduced_motion_play_steps_without_a_glide) {
+    const Lesson lesson = lesson_of(2);
+    ScratchFolder folder;
+    BrowserSession browser(folder.path());
+    open_page(browser, step_link(2, "worked", 24), windows[0]);
+    browser.reduce_motion(true);
+    EXPECT_TRUE(browser.evaluate("matchMedia('(prefers-reduced-motion: reduce)').matches").boolean);
+    ASSERT_TRUE(browser.click("#block-stepper-play"));
+    // Step 25 lights a row of key_T_with_noise far from step 24's row of public_key_K.
+    ASSERT_TRUE(
+        browser.wait_for("document.querySelector('#block-stepper .lesson-step')"
+                         ".dataset.step === '25'",
+                         3));
+    const auto places = browser.evaluate(R"js(new Promise((done) => {
+        const box = document.getElementById("block-stepper-pictures");
+        const seen = [];
+        const look = () => {
+            seen.push(box.scrollTop);
+            if (seen.length < 12) requestAnimationFrame(look); else done(seen);
+        };
+        requestAnimationFrame(() => requestAnimationFrame(look));
+    }))js");
+    ASSERT_EQ(places.items.size(), 12u);
+    for (const auto& place : places.items) {
+        EXPECT_EQ(place.number, places.items[0].number) << "the box glides";
+    }
+    EXPECT_GT(places.items[0].number, 0) << "the lit row was not scrolled to";
+    ASSERT_TRUE(
+        browser.wait_for("document.querySelector('#block-stepper .lesson-step')"
+                         ".dataset.step === '26'",
+                         3));
+    ASSERT_TRUE(browser.click("#block-stepper-pause"));
+    EXPECT_EQ(sentence(browser, steppers[1]), lesson.block[25]);
+    expect_quiet(browser, "reduced motion");
+}
+
+// The attack of a chosen public-key file is stepped on that key, and its link carries the
+// file.
+TEST(page_lesson, a_chosen_public_keys_attack_is_stepped) {
+    const Lesson four = lesson_of(4);
+    ScratchFolder folder;
+    BrowserSession browser(folder.path());
+    open_page(browser,
+              key_fragment(2, "some other phrase") +
+                  "&pub=" + testing::url_encoded(testing::base64(testing::g_file(4, "pub"))) +
+                  "&view=attacking&step=7",
+              windows[1]);
+    EXPECT_EQ(sentence(browser, steppers[2]), four.attack[6]);
+    EXPECT_EQ(browser.evaluate("document.getElementById('attack-stepper-slider').max").text, "48");
+    ASSERT_TRUE(browser.click("#attack-stepper-next"));
+    ASSERT_TRUE(browser.click("#attack-stepper-link"));
+    const std::string link =
+        browser.evaluate("document.querySelector('#attack-stepper .stepper-link').dataset.link")
+            .text;
+    ASSERT_NE(link.find("&pub="), std::string::npos) << link;
+    browser.open(link, windows[1].width, windows[1].height, windows[1].phone);
+    ASSERT_TRUE(browser.wait_for("document.body.dataset.state === 'ready'", 60));
+    EXPECT_EQ(sentence(browser, steppers[2]), four.attack[7]);
+    expect_quiet(browser, "a chosen public key");
 }
 
 // A step stays when its task is left and opened again; a new key set or a new block starts
