@@ -602,8 +602,7 @@ class Stepper {
     this.count = 0;
     this.at = 0;
     this.playing = 0;  // the timer of Play
-    this.shownStep = null;  // the section of the step shown now
-    this.litNow = [];  // its lights that are on
+    this.litNow = [];  // the lights of the step shown, that are on
     this.litFrame = 0;
     this.scrolled = -Infinity;  // when its lights were last scrolled to
     const Unit = unit[0].toUpperCase() + unit.slice(1);
@@ -634,7 +633,10 @@ class Stepper {
     this.slider.min = "1";
     this.slider.step = "1";
     this.slider.setAttribute("aria-label", Unit);
-    this.slider.addEventListener("input", () => this.go(Number(this.slider.value)));
+    this.slider.addEventListener("input", () => {
+      this.pause();
+      this.go(Number(this.slider.value));
+    });
     const link = document.createElement("button");
     link.type = "button";
     link.id = id + "-link";
@@ -690,6 +692,7 @@ class Stepper {
   clear() {
     this.pause();
     this.forgetShown();
+    for (const figure of this.lit.querySelectorAll("figure")) scrollWatcher.unobserve(figure);
     this.lit.textContent = "";
     this.count = 0;
     this.at = 0;
@@ -701,12 +704,13 @@ class Stepper {
   forgetShown() {
     for (const figure of this.shown.querySelectorAll("figure")) scrollWatcher.unobserve(figure);
     this.shown.textContent = "";
-    this.shownStep = null;
   }
 
+  // Any control but Play stops Play: the step then is the one chosen.
   press(move) {
     if (move === "play") return this.play();
-    if (move === "pause") return this.pause();
+    this.pause();
+    if (move === "pause") return undefined;
     const to = { first: 1, previous: this.at - 1, next: this.at + 1, last: this.count }[move];
     return this.go(to);
   }
@@ -726,7 +730,6 @@ class Stepper {
     this.forgetShown();
     this.shown.innerHTML = html;
     const section = this.shown.querySelector(".lesson-step");
-    this.shownStep = section;
     // The sentence stands above the pictures, where the live region reads it.
     const said = section.querySelector(".step-sentence");
     this.sentence.textContent = said ? said.textContent : "";
