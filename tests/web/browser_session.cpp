@@ -445,7 +445,7 @@ void BrowserSession::type_text(const std::string& selector, const std::string& t
     send("Input.insertText", "{\"text\":" + json_quoted(text) + "}");
 }
 
-void BrowserSession::press_key(const std::string& key) {
+void BrowserSession::press_key(const std::string& key, bool shift) {
     // The key's code, for the browser's own action (an arrow key scrolls a box).
     const std::map<std::string, int> codes = {
         {"Tab", 9},        {"Enter", 13},   {"End", 35},        {"Home", 36},
@@ -460,7 +460,7 @@ void BrowserSession::press_key(const std::string& key) {
         send("Input.dispatchKeyEvent",
              std::string("{\"type\":\"") + (down && !text.empty() ? "keyDown" : type) +
                  "\",\"key\":" + json_quoted(key) + ",\"code\":" + json_quoted(key) + virtual_code +
-                 (down ? text : "") + "}");
+                 (down ? text : "") + (shift ? ",\"modifiers\":8" : "") + "}");
     }
 }
 

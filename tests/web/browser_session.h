@@ -61,7 +61,8 @@ class BrowserSession {
     // Types `text` at the end of the field `selector`, as the keyboard does.
     void type_text(const std::string& selector, const std::string& text);
     // Presses and releases the key `key` ("ArrowRight", "Enter") where the focus is.
-    void press_key(const std::string& key);
+    // With `shift`, as Shift held down presses it (Shift+Tab).
+    void press_key(const std::string& key, bool shift = false);
     // Clicks the download link `selector` and returns the bytes saved.
     std::string download(const std::string& selector);
 

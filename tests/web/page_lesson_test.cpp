@@ -106,6 +106,18 @@ std::string step_link(int groups, const std::string& view, int step) {
            "&step=" + std::to_string(step);
 }
 
+// Presses Tab (Shift+Tab with `back`) until `selector` has the focus; false when 80 presses
+// do not reach it.
+bool tab_to(BrowserSession& browser, const std::string& selector, bool back) {
+    const std::string reached =
+        "document.activeElement === document.querySelector(" + json_quoted(selector) + ")";
+    for (int presses = 0; presses < 80; ++presses) {
+        if (browser.evaluate(reached).boolean) return true;
+        browser.press_key("Tab", back);
+    }
+    return browser.evaluate(reached).boolean;
+}
+
 // The link of a step opens the page at that step in a fresh tab, with its task open and its
 // lights on; "Link to this step" gives such a link, with the phrase in it.
 TEST(page_lesson, a_link_opens_at_its_step_in_a_fresh_tab) {
@@ -181,7 +193,8 @@ TEST(page_lesson, the_keyboard_alone_steps_through_every_stepper) {
     for (const Window& window : {windows[0], windows[1]}) {
         const std::string at = std::to_string(window.width) + " px";
         open_page(browser, key_fragment(2, phrase_of(2)), window);
-        browser.evaluate("document.getElementById('tab-key-set').focus()");
+        // From the top of the page, Tab through the form to the tabs.
+        ASSERT_TRUE(tab_to(browser, "#tab-key-set", false)) << at << ": Tab never reaches the tabs";
         for (size_t t = 0; t < 3; ++t) {
             const Stepper& s = steppers[t];
             const std::string what = at + ", " + s.id;
@@ -190,17 +203,8 @@ TEST(page_lesson, the_keyboard_alone_steps_through_every_stepper) {
             ASSERT_EQ(browser.evaluate("document.activeElement.id").text,
                       std::string("tab-") + s.task)
                 << what;
-            const std::string first = "#" + std::string(s.id) + " [data-move=first]";
-            int tabs = 0;
-            while (tabs < 80 && !browser
-                                     .evaluate("document.activeElement === "
-                                               "document.querySelector(" +
-                                               json_quoted(first) + ")")
-                                     .boolean) {
-                browser.press_key("Tab");
-                ++tabs;
-            }
-            ASSERT_LT(tabs, 80) << what << ": Tab never reaches the stepper";
+            ASSERT_TRUE(tab_to(browser, "#" + std::string(s.id) + "-first", false))
+                << what << ": Tab never reaches the stepper";
             const std::vector<std::string>& expected = lesson.*s.sentences;
             browser.press_key("End");
             EXPECT_EQ(sentence(browser, s), expected.back()) << what;
@@ -243,8 +247,9 @@ TEST(page_lesson, the_keyboard_alone_steps_through_every_stepper) {
                                                ")");
             EXPECT_TRUE(seen.items[0].boolean) << what << ": the controls are off the screen";
             EXPECT_TRUE(seen.items[1].boolean) << what << ": the lit row is out of its box";
-            // Back to the tabs for the next task.
-            browser.evaluate("document.getElementById('tab-" + std::string(s.task) + "').focus()");
+            // Back to the tabs for the next task, with Shift+Tab.
+            ASSERT_TRUE(tab_to(browser, "#tab-" + std::string(s.task), true))
+                << what << ": Shift+Tab never reaches the tabs";
         }
         expect_fits(browser, window, at);
         expect_quiet(browser, at);
