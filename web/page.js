@@ -655,6 +655,7 @@ class Stepper {
     this.sentence = document.createElement("p");
     this.sentence.className = "stepper-sentence";
     this.sentence.setAttribute("aria-live", "polite");
+    this.sentence.setAttribute("aria-atomic", "true");
     this.linkStatus = document.createElement("p");
     this.linkStatus.className = "stepper-link";
     this.linkStatus.setAttribute("role", "status");
