@@ -3,7 +3,8 @@
 # docs/cipher.md (group count 2, key phrase "sample key set") in headless Chromium, 1280
 # pixels wide with each task opened (the fragment's view=): the key set, the files, the
 # attack; and 390 pixels wide, a phone's, with the files opened; then, with puppeteer-core
-# (npm ci), the files with a job running, on a phone and on a desktop.
+# (npm ci), the files with a job running, on a phone and on a desktop, and one step of each
+# of the lesson's steppers on a phone.
 # usage: web/make_screenshots.sh [PROGRAM]   (default build/tembris, to make the file that
 # the page decrypts)
 set -euo pipefail
@@ -34,3 +35,4 @@ shoot page-files 1280 800 files
 shoot page-attack 1280 1200 attacking
 shoot page-phone 390 1700 files
 node "$root/web/job_screenshots.mjs" "$root/docs"
+node "$root/web/lesson_screenshots.mjs" "$root/docs"

@@ -451,6 +451,8 @@ const tasks = ["key-set", "worked", "files", "attacking"];
 // Opens the task `id` and closes the others; focus follows when asked (the keyboard).
 function openTask(id, focus) {
   if (!tasks.includes(id)) return;
+  // A stepper left keeps its step, but does not play on unseen.
+  for (const stepper of Object.values(steppers)) stepper.pause();
   for (const task of tasks) {
     const tab = $("tab-" + task);
     const open = task === id;
@@ -458,6 +460,7 @@ function openTask(id, focus) {
     tab.tabIndex = open ? 0 : -1;
     $(task).hidden = !open;
   }
+  steppers[id]?.bringLitIntoView();
   if (focus) $("tab-" + id).focus();
 }
 
@@ -501,6 +504,7 @@ function clearKeySet() {
   $("key-set-pictures").textContent = "";
   $("worked-block").textContent = "";
   $("attack-view").textContent = "";
+  for (const stepper of Object.values(steppers)) stepper.clear();
   setStatus("key-status", "");
   setStatus("worked-status", "");
   withdrawDownload($("public-key-link"));
@@ -581,6 +585,321 @@ function markScrollBox(box) {
   box.setAttribute("aria-label", `${boxName(box)} (${sideways ? "scrolls sideways" : "scrolls"})`);
 }
 
+// ---- The lesson's steppers ------------------------------------------------------------
+
+// One stepper: the stages of key generation, the worked block's steps or the attack's.
+// Everything it shows comes from the engine: the count, each step's section (its sentence,
+// its pictures, the rows and columns it lights) and the matrix it lights, drawn once. The
+// page only moves between steps and shows the lights the step names.
+class Stepper {
+  // `unit` is "stage" or "step"; `source` gives {count, step(n), lit()} for the key set
+  // shown now, or null when there is nothing to step through.
+  constructor(id, view, unit, source) {
+    this.root = $(id);
+    this.view = view;  // the task it is in, as view= names it
+    this.unit = unit;
+    this.source = source;
+    this.count = 0;
+    this.at = 0;
+    this.playing = 0;  // the timer of Play
+    this.litNow = [];  // the lights of the step shown, that are on
+    this.litFrame = 0;
+    this.scrolled = -Infinity;  // when its lights were last scrolled to
+    const Unit = unit[0].toUpperCase() + unit.slice(1);
+    const bar = document.createElement("div");
+    bar.className = "stepper-bar";
+    const controls = document.createElement("div");
+    controls.className = "stepper-controls";
+    controls.setAttribute("role", "group");
+    controls.setAttribute("aria-label", `${this.root.querySelector("h3").textContent}: controls`);
+    this.buttons = {};
+    const moves = [["first", "First", `First ${unit}`], ["previous", "Previous", `Previous ${unit}`],
+      ["next", "Next", `Next ${unit}`], ["last", "Last", `Last ${unit}`],
+      ["play", "Play", `Play, one ${unit} a second`], ["pause", "Pause", "Pause"]];
+    for (const [move, text, name] of moves) {
+      const b = document.createElement("button");
+      b.type = "button";
+      b.textContent = text;
+      b.setAttribute("aria-label", name);
+      b.id = `${id}-${move}`;
+      b.dataset.move = move;
+      b.addEventListener("click", () => this.press(move));
+      controls.append(b);
+      this.buttons[move] = b;
+    }
+    this.slider = document.createElement("input");
+    this.slider.type = "range";
+    this.slider.id = id + "-slider";
+    this.slider.min = "1";
+    this.slider.step = "1";
+    this.slider.setAttribute("aria-label", Unit);
+    this.slider.addEventListener("input", () => {
+      this.pause();
+      this.go(Number(this.slider.value));
+    });
+    const link = document.createElement("button");
+    link.type = "button";
+    link.id = id + "-link";
+    link.textContent = `Link to this ${unit}`;
+    link.addEventListener("click", () => this.copyLink());
+    controls.append(this.slider, link);
+    // ←/→, Home and End move the stepper while its controls have the focus; the slider
+    // moves by them itself.
+    controls.addEventListener("keydown", (event) => {
+      if (event.target === this.slider) return;
+      const to = { ArrowLeft: this.at - 1, ArrowRight: this.at + 1, Home: 1, End: this.count }[event.key];
+      if (to === undefined) return;
+      event.preventDefault();
+      this.go(to);
+    });
+    this.sentence = document.createElement("p");
+    this.sentence.className = "stepper-sentence";
+    this.sentence.setAttribute("aria-live", "polite");
+    this.sentence.setAttribute("aria-atomic", "true");
+    this.linkStatus = document.createElement("p");
+    this.linkStatus.className = "stepper-link";
+    this.linkStatus.setAttribute("role", "status");
+    bar.append(controls, this.sentence, this.linkStatus);
+    this.box = document.createElement("div");
+    this.box.className = "stepper-pictures";
+    this.box.id = id + "-pictures";
+    boxNames[this.box.id] = `${this.root.querySelector("h3").textContent}: the pictures`;
+    this.lit = document.createElement("div");
+    this.shown = document.createElement("div");
+    this.box.append(this.shown, this.lit);
+    this.root.append(bar, this.box);
+    watchScrollBox(this.box);
+  }
+
+  // A new key set, block or public key: the stepper starts again at its first step.
+  restart() {
+    this.pause();
+    this.clear();
+    const source = this.source();
+    if (!source || source.count <= 0) return;
+    this.count = source.count;
+    this.step = source.step;
+    try {
+      this.lit.innerHTML = source.lit ? asText(source.lit()) : "";
+    } catch (e) {
+      return;
+    }
+    watchScrollBoxes(this.lit);
+    this.slider.max = String(this.count);
+    this.root.hidden = false;
+    this.go(1);
+  }
+
+  clear() {
+    this.pause();
+    this.forgetShown();
+    for (const figure of this.lit.querySelectorAll("figure")) scrollWatcher.unobserve(figure);
+    this.lit.textContent = "";
+    this.count = 0;
+    this.at = 0;
+    this.sentence.textContent = "";
+    this.linkStatus.textContent = "";
+    this.root.hidden = true;
+  }
+
+  forgetShown() {
+    for (const figure of this.shown.querySelectorAll("figure")) scrollWatcher.unobserve(figure);
+    this.shown.textContent = "";
+  }
+
+  // Any control but Play stops Play: the step then is the one chosen.
+  press(move) {
+    if (move === "play") return this.play();
+    this.pause();
+    if (move === "pause") return undefined;
+    const to = { first: 1, previous: this.at - 1, next: this.at + 1, last: this.count }[move];
+    return this.go(to);
+  }
+
+  // Shows step `n` (kept within 1 ... count): its section, its sentence read out, its lights.
+  go(n) {
+    if (!this.count) return;
+    const to = Math.min(Math.max(Math.round(n) || 1, 1), this.count);
+    let html;
+    try {
+      html = asText(this.step(to));
+    } catch (e) {
+      this.sentence.textContent = e.message + ".";
+      return;
+    }
+    this.at = to;
+    this.forgetShown();
+    this.shown.innerHTML = html;
+    const section = this.shown.querySelector(".lesson-step");
+    // The sentence stands above the pictures, where the live region reads it.
+    const said = section.querySelector(".step-sentence");
+    this.sentence.textContent = said ? said.textContent : "";
+    said?.remove();
+    this.slider.value = String(to);
+    this.slider.setAttribute("aria-valuetext", `${this.unit} ${to} of ${this.count}`);
+    this.linkStatus.textContent = "";
+    this.light(section);
+    watchScrollBoxes(this.shown);
+  }
+
+  // The lights the step names, in the matrix it names; the others are hidden.
+  light(section) {
+    const name = section.dataset.lightMatrix;
+    const rows = new Set((section.dataset.lightRows || "").split(" ").filter(Boolean));
+    const columns = new Set((section.dataset.lightColumns || "").split(" ").filter(Boolean));
+    const lit = [];
+    for (const figure of this.lit.querySelectorAll("figure[data-lit-matrix]")) {
+      const here = figure.dataset.litMatrix === name;
+      figure.hidden = !here;
+      for (const rect of figure.querySelectorAll("rect.light")) {
+        const on = here && (rows.has(rect.dataset.lightRow) || columns.has(rect.dataset.lightColumn));
+        rect.setAttribute("visibility", on ? "visible" : "hidden");
+        if (on) lit.push(rect);
+      }
+    }
+    this.litNow = lit;
+    this.bringLitIntoView();
+  }
+
+  // Once the step is laid out, and only for the step shown then; a stepper in a task not
+  // open is brought to its lights when the task opens.
+  bringLitIntoView() {
+    if (this.litFrame) return;
+    this.litFrame = requestAnimationFrame(() => requestAnimationFrame(() => {
+      this.litFrame = 0;
+      if (this.litNow.length && this.litNow[0].getClientRects().length) this.showLit(this.litNow);
+    }));
+  }
+
+  // The lit rows (and columns) scrolled into view in the boxes that hold them, the page
+  // itself left where it is.
+  showLit(lit) {
+    const rows = lit.filter((r) => r.dataset.lightRow !== undefined);
+    const columns = lit.filter((r) => r.dataset.lightColumn !== undefined);
+    const span = (rects, from, to) => {
+      const boxes = rects.map((r) => r.getBoundingClientRect());
+      return [Math.min(...boxes.map((b) => b[from])), Math.max(...boxes.map((b) => b[to]))];
+    };
+    // A box still gliding to the last step's lights is sent to these at once: steps taken
+    // quickly are followed without a glide, and under reduced motion nothing glides.
+    const now = performance.now();
+    const gliding = now - this.scrolled < 700;
+    const smooth = !gliding && !matchMedia("(prefers-reduced-motion: reduce)").matches;
+    for (let e = lit[0].closest("figure"); e && e !== this.root; e = e.parentElement) {
+      const place = e.getBoundingClientRect();
+      const moves = {};
+      if (rows.length && e.scrollHeight > e.clientHeight + 1) {
+        const [top, bottom] = span(rows, "top", "bottom");
+        if (gliding || top < place.top || bottom > place.top + e.clientHeight) {
+          moves.top = e.scrollTop + top - place.top - (e.clientHeight - (bottom - top)) / 2;
+        }
+      }
+      if (columns.length && e.scrollWidth > e.clientWidth + 1) {
+        const [left, right] = span(columns, "left", "right");
+        if (gliding || left < place.left || right > place.left + e.clientWidth) {
+          moves.left = e.scrollLeft + left - place.left - (e.clientWidth - (right - left)) / 2;
+        }
+      }
+      if (Object.keys(moves).length) {
+        e.scrollTo({ ...moves, behavior: smooth ? "smooth" : "auto" });
+        this.scrolled = now;
+      }
+    }
+  }
+
+  // One step a second from the step shown (from the first when at the last), until the
+  // last, Pause, or any key. Play and Pause stay where they are, so that the focus does too.
+  play() {
+    if (this.playing || !this.count) return;
+    if (this.at >= this.count) this.go(1);
+    this.playing = setInterval(() => {
+      this.go(this.at + 1);
+      if (this.at >= this.count) this.pause();
+    }, 1000);
+    document.addEventListener("keydown", this.stopByKey, true);
+    this.root.dataset.playing = "true";
+  }
+
+  stopByKey = () => this.pause();
+
+  pause() {
+    if (!this.playing) return;
+    clearInterval(this.playing);
+    this.playing = 0;
+    document.removeEventListener("keydown", this.stopByKey, true);
+    delete this.root.dataset.playing;
+  }
+
+  // A link that opens the page at this step: the count, the phrase (it is in the link),
+  // the block, the public-key file attacked, the task and the step.
+  link() {
+    const fields = new URLSearchParams();
+    fields.set("groups", String(page.groups));
+    fields.set("phrase", page.phrase);
+    const block = $("block").value.trim();
+    if (block) fields.set("block", block);
+    if (this.view === "attacking" && page.attackKey) fields.set("pub", base64(page.attackKey));
+    fields.set("view", this.view);
+    fields.set("step", String(this.at));
+    return location.href.replace(/#.*$/, "") + "#" + fields.toString();
+  }
+
+  // The link copied, or, where the browser grants no clipboard, shown in a field, selected,
+  // to be copied by hand; either way the line says that it holds the phrase.
+  copyLink() {
+    const link = this.link();
+    const step = `${this.unit} ${this.at}`;
+    this.linkStatus.textContent = "";
+    this.linkStatus.dataset.link = link;
+    const byHand = () => {
+      const field = document.createElement("input");
+      field.type = "text";
+      field.readOnly = true;
+      field.id = this.root.id + "-link-text";
+      field.value = link;
+      field.setAttribute("aria-label", `The link to ${step}`);
+      this.linkStatus.textContent = `The link to ${step}, to copy; it holds the key phrase: `;
+      this.linkStatus.append(field);
+      field.select();
+      field.focus();
+    };
+    const copied = navigator.clipboard?.writeText(link);
+    if (!copied) {
+      byHand();
+      return;
+    }
+    copied.then(() => {
+      this.linkStatus.textContent = `The link to ${step} is copied; it holds the key phrase.`;
+    }, byHand);
+  }
+}
+
+// The three steppers, fed by the engine alone.
+const steppers = {
+  "key-set": new Stepper("key-stepper", "key-set", "stage", () => page.groups ? {
+    count: page.engine._tembris_key_stage_count(),
+    step: (n) => call("key_stage", n),
+  } : null),
+  worked: new Stepper("block-stepper", "worked", "step", () => {
+    if (!page.groups) return null;
+    const hex = $("block").value.trim();
+    return {
+      count: page.engine._tembris_block_step_count(),
+      step: (n) => call("block_step", hex, n),
+      lit: () => call("block_lit_matrices"),
+    };
+  }),
+  attacking: new Stepper("attack-stepper", "attacking", "step", () => {
+    if (!page.attackGroups) return null;
+    const hex = $("block").value.trim();
+    return {
+      count: page.engine._tembris_attack_step_count(),
+      step: (n) => call("attack_step", hex, n),
+      lit: () => call("attack_lit_matrix"),
+    };
+  }),
+};
+
 // ---- The key set and the worked block -------------------------------------------------
 
 // The phrase as the command line's --phrase-file takes it: its first line, without the
@@ -652,6 +971,7 @@ function makeKeys() {
   $("key-set-pictures").querySelector("h2")?.remove();
   listPictures($("key-set-pictures"));
   watchScrollBoxes($("key-set-pictures"));
+  steppers["key-set"].restart();
   $("key-set-empty").hidden = true;
   for (const e of document.querySelectorAll(".groups-value")) e.textContent = String(groups);
   offerDownload($("public-key-link"), call("public_key_file"), `tembris-g${groups}.pub`);
@@ -669,7 +989,9 @@ function showWorkedBlock() {
     $("worked-block").innerHTML = asText(call("worked_block", hex));
     watchScrollBoxes($("worked-block"));
     setStatus("worked-status", "");
+    steppers.worked.restart();
   } catch (e) {
+    steppers.worked.clear();
     setStatus("worked-status", "No worked block: " + e.message + ".", true);
   }
 }
@@ -768,6 +1090,7 @@ function chooseAttackKey(bytes, name) {
   page.attackGroups = 0;
   page.attackKey = null;
   $("attack-view").textContent = "";
+  steppers.attacking.clear();
   results.attacked.clear();
   try {
     page.attackGroups = Number(asText(
@@ -783,6 +1106,7 @@ function chooseAttackKey(bytes, name) {
     `(${plural(page.attackGroups, "group")}): its row groups peel in a chain, found from ` +
     "public_key_K alone.");
   showAttackView();
+  steppers.attacking.restart();
   return true;
 }
 
@@ -792,6 +1116,7 @@ function waitForAttackKey() {
   page.attackGroups = 0;
   page.attackKey = null;
   $("attack-view").textContent = "";
+  steppers.attacking.clear();
   results.attacked.clear();
   setStatus("attack-key-status",
     "Waiting for a public-key file: choose one above; nothing is attacked until then.");
@@ -870,6 +1195,8 @@ async function applyFragment(fields) {
   } else {
     $("attack-own").checked = true;
   }
+  // step=N: the stepper of the task view= opens, at that step.
+  if (fields.has("step") && view in steppers) steppers[view].go(Number(fields.get("step")));
   if (fields.has("text")) {
     $("plain-text").value = fields.get("text");
     await encryptData(new TextEncoder().encode(fields.get("text")), "text", true);

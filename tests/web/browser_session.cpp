@@ -445,18 +445,22 @@ void BrowserSession::type_text(const std::string& selector, const std::string& t
     send("Input.insertText", "{\"text\":" + json_quoted(text) + "}");
 }
 
-void BrowserSession::press_key(const std::string& key) {
+void BrowserSession::press_key(const std::string& key, bool shift) {
     // The key's code, for the browser's own action (an arrow key scrolls a box).
     const std::map<std::string, int> codes = {
-        {"Enter", 13},   {"End", 35},        {"Home", 36},     {"ArrowLeft", 37},
-        {"ArrowUp", 38}, {"ArrowRight", 39}, {"ArrowDown", 40}};
+        {"Tab", 9},        {"Enter", 13},   {"End", 35},        {"Home", 36},
+        {"ArrowLeft", 37}, {"ArrowUp", 38}, {"ArrowRight", 39}, {"ArrowDown", 40}};
     const auto code = codes.find(key);
     const std::string virtual_code =
         code == codes.end() ? "" : ",\"windowsVirtualKeyCode\":" + std::to_string(code->second);
+    // Enter carries its text, so that the browser presses the button it is on.
+    const std::string text = key == "Enter" ? ",\"text\":\"\\r\"" : "";
     for (const char* type : {"rawKeyDown", "keyUp"}) {
-        send("Input.dispatchKeyEvent", std::string("{\"type\":\"") + type +
-                                           "\",\"key\":" + json_quoted(key) +
-                                           ",\"code\":" + json_quoted(key) + virtual_code + "}");
+        const bool down = std::string(type) == "rawKeyDown";
+        send("Input.dispatchKeyEvent",
+             std::string("{\"type\":\"") + (down && !text.empty() ? "keyDown" : type) +
+                 "\",\"key\":" + json_quoted(key) + ",\"code\":" + json_quoted(key) + virtual_code +
+                 (down ? text : "") + (shift ? ",\"modifiers\":8" : "") + "}");
     }
 }
 
@@ -524,6 +528,12 @@ std::string BrowserSession::download(const std::string& selector) {
             // nothing came: ask again
         }
     }
+}
+
+void BrowserSession::reduce_motion(bool reduce) {
+    send("Emulation.setEmulatedMedia",
+         std::string(R"({"features":[{"name":"prefers-reduced-motion","value":")") +
+             (reduce ? "reduce" : "") + "\"}]}");
 }
 
 std::string BrowserSession::accessible_name(const std::string& selector) {

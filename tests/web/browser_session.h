@@ -61,13 +61,18 @@ class BrowserSession {
     // Types `text` at the end of the field `selector`, as the keyboard does.
     void type_text(const std::string& selector, const std::string& text);
     // Presses and releases the key `key` ("ArrowRight", "Enter") where the focus is.
-    void press_key(const std::string& key);
+    // With `shift`, as Shift held down presses it (Shift+Tab).
+    void press_key(const std::string& key, bool shift = false);
     // Clicks the download link `selector` and returns the bytes saved.
     std::string download(const std::string& selector);
 
     // The memory the whole browser holds now (every one of its processes), in bytes: the
     // sum of their private pages.
     size_t memory() const;
+
+    // The page drawn as for a user who asks for reduced motion
+    // (prefers-reduced-motion: reduce), or as for one who does not.
+    void reduce_motion(bool reduce);
 
     // The accessible name of the element `selector`, as a screen reader announces it.
     std::string accessible_name(const std::string& selector);

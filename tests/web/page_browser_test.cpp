@@ -74,6 +74,27 @@ std::string rendered(const std::string& fragment_text) {
     for (size_t at = dom.find(html_form); at != std::string::npos; at = dom.find(html_form, at)) {
         dom.replace(at, html_form.size(), "/>");
     }
+    // The lesson's steppers draw the same matrices and vectors again, one step at a time
+    // (page_lesson_test holds them): the pictures read here are the lists' and the report's.
+    for (const char* stepper : {"key-stepper", "block-stepper", "attack-stepper"}) {
+        const size_t from = dom.find("<section id=\"" + std::string(stepper) + "\"");
+        if (from == std::string::npos) continue;
+        size_t at = from;
+        int open = 0;
+        do {
+            const size_t start = dom.find("<section", at + 1);
+            const size_t end = dom.find("</section>", at + 1);
+            if (end == std::string::npos) break;
+            if (start != std::string::npos && start < end) {
+                ++open;
+                at = start;
+            } else {
+                --open;
+                at = end;
+            }
+        } while (open >= 0);
+        dom.erase(from, at + std::string("</section>").size() - from);
+    }
     return dom;
 }
 

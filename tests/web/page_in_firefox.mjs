@@ -1,8 +1,8 @@
 // node tests/web/page_in_firefox.mjs PAGE TEMBRIS VECTORS
 // The page in Firefox ESR over WebDriver BiDi, as a user meets it: a key set made, a file
 // encrypted and decrypted through the worker and recovered by the attack, each equal to the
-// command line's bytes; axe-core's rules; two jobs at once; a result the browser cannot hold not offered; and never a message
-// in the console. Exits 77 (skipped) when Firefox or puppeteer-core is missing.
+// command line's bytes; axe-core's rules; two jobs at once; a result the browser cannot hold not offered; a link to a step
+// of the worked block; and never a message in the console. Exits 77 (skipped) when Firefox or puppeteer-core is missing.
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -146,6 +146,21 @@ try {
     "result of cli.tbr (1,572,871 bytes); close other tabs or try a smaller file.",
     "refused: " + (await text("decrypt-status")));
   expect(await page.$eval("#decrypted-download", (e) => e.hidden), "a refused result is offered");
+
+  // A link to a step of the worked block, opened in the same tab, then the next step by the
+  // keyboard: the lesson's steppers as in Chromium.
+  const sentence = () => page.$eval("#block-stepper .stepper-sentence", (e) => e.textContent);
+  await page.evaluate((f) => {
+    document.body.dataset.state = "working";
+    location.hash = f;
+  }, `groups=2&phrase=${encodeURIComponent(phrase)}&view=worked&step=27`);
+  await page.waitForFunction("document.body.dataset.state === 'ready'", { timeout: 60000 });
+  expect((await sentence()).startsWith("Step 27 of 40 (peeling 3 of 16): triple 2 reads "),
+    "the link's step: " + (await sentence()));
+  await page.focus("#block-stepper-next");
+  await page.keyboard.press("ArrowRight");
+  expect((await sentence()).startsWith("Step 28 of 40 (peeling 4 of 16): triple 3 reads "),
+    "the next step: " + (await sentence()));
   // What the page or its worker said last is still on its way: a moment to hear it.
   await new Promise((done) => setTimeout(done, 300));
 } catch (e) {

@@ -49,6 +49,11 @@ add_tembris_test(page_reach_test ${CMAKE_CURRENT_LIST_DIR}/page_reach_test.cpp
   tembris_test_page_steps)
 target_compile_definitions(page_reach_test PRIVATE TEMBRIS_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
 
+# The lesson's steppers in the page, held against the records of the native build.
+add_tembris_test(page_lesson_test ${CMAKE_CURRENT_LIST_DIR}/page_lesson_test.cpp
+  tembris_test_page_steps tembris_pictures tembris_cryptanalysis tembris_cipher)
+target_include_directories(page_lesson_test PRIVATE ${PROJECT_SOURCE_DIR})
+
 # The page's jobs: side by side, results held before they are said done, memory given back.
 add_tembris_test(page_jobs_test ${CMAKE_CURRENT_LIST_DIR}/page_jobs_test.cpp
   tembris_test_page_steps)
