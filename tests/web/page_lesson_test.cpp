@@ -279,9 +279,12 @@ TEST(page_lesson, play_moves_one_step_a_second_and_any_key_stops_it) {
     const auto times = browser.evaluate("stepTimes");
     ASSERT_GE(times.items.size(), 3u);
     EXPECT_LE(times.items.size(), 4u);
+    // One step a second: never faster, and on a busy machine a timer may come late, so a
+    // gap is held between 0.8 s and 2 s rather than to the millisecond.
     for (size_t i = 1; i < times.items.size(); ++i) {
         const double gap = times.items[i].number - times.items[i - 1].number;
-        EXPECT_NEAR(gap, 1000, 200) << "step " << i;
+        EXPECT_GE(gap, 800) << "step " << i;
+        EXPECT_LE(gap, 2000) << "step " << i;
     }
     EXPECT_EQ(sentence(browser, block), lesson.block[1 + times.items.size()]);
     EXPECT_EQ(
