@@ -156,27 +156,18 @@ TEST(page_in_browser, chosen_files_are_the_command_lines) {
         EXPECT_TRUE(browser.download("#attacked-link") == plain) << "not the plaintext";
         // The same with the public-key file chosen: the worker is given its bytes.
         browser.choose_file("#attack-key-file", g_path(groups, "pub"));
-        ASSERT_TRUE(
-            browser.wait_for("/^Attacking g/.test(document.getElementById("
-                             "'attack-key-status').textContent)",
-                             20))
+        ASSERT_TRUE(wait_for_line(browser, "attack-key-status", "Attacking g", 20))
             << text_of(browser, "attack-key-status");
         std::filesystem::copy_file(folder / "cli.tbr", folder / "again.tbr",
                                    std::filesystem::copy_options::overwrite_existing);
         browser.choose_file("#attack-file", folder / "again.tbr");
-        ASSERT_TRUE(
-            browser.wait_for("/^again.tbr: recovered/.test(document.getElementById("
-                             "'attack-status').textContent)",
-                             60))
+        ASSERT_TRUE(wait_for_line(browser, "attack-status", "again.tbr: recovered", 60))
             << text_of(browser, "attack-status");
         EXPECT_TRUE(browser.download("#attacked-link") == plain) << "not the plaintext";
         // The file just encrypted in the page, decrypted by a click.
         ASSERT_TRUE(browser.click("#tab-files"));
         ASSERT_TRUE(browser.click("#decrypt-last"));
-        ASSERT_TRUE(
-            browser.wait_for("/^plain.bin.tbr: decrypted/.test(document.getElementById("
-                             "'decrypt-status').textContent)",
-                             60))
+        ASSERT_TRUE(wait_for_line(browser, "decrypt-status", "plain.bin.tbr: decrypted", 60))
             << text_of(browser, "decrypt-status");
         // Damage inside the body shows only at the trailer, after buffers of plaintext
         // were made: nothing is offered. The trailer fits, so it is damage.
@@ -184,10 +175,7 @@ TEST(page_in_browser, chosen_files_are_the_command_lines) {
         damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x10);
         testing::write_file(folder / "damaged.tbr", damaged);
         browser.choose_file("#cipher-file", folder / "damaged.tbr");
-        ASSERT_TRUE(
-            browser.wait_for("/^Not decrypted/.test(document.getElementById("
-                             "'decrypt-status').textContent)",
-                             60))
+        ASSERT_TRUE(wait_for_line(browser, "decrypt-status", "Not decrypted", 60))
             << text_of(browser, "decrypt-status");
         EXPECT_EQ(text_of(browser, "decrypt-status"),
                   "Not decrypted: damaged.tbr is damaged: its bytes do not match their CRC-32.");
@@ -213,10 +201,7 @@ TEST(page_in_browser, a_chosen_files_name_is_shown_escaped) {
     for (const auto& c : cases) {
         testing::write_file(folder / c.name, "not a framed file");
         browser.choose_file("#cipher-file", folder / c.name);
-        ASSERT_TRUE(
-            browser.wait_for("/^Not decrypted/.test(document.getElementById("
-                             "'decrypt-status').textContent)",
-                             60))
+        ASSERT_TRUE(wait_for_line(browser, "decrypt-status", "Not decrypted", 60))
             << text_of(browser, "decrypt-status");
         EXPECT_EQ(text_of(browser, "decrypt-status"),
                   "Not decrypted: " + c.shown + " is not a framed TEMBRIS file.");
@@ -319,10 +304,7 @@ TEST(page_in_browser, the_form_offers_every_group_count) {
                                         "4: 4 (96 bits)", "5: 5 (120 bits)"}));
     EXPECT_EQ(browser.evaluate("document.getElementById('groups').value").text, "5");
     browser.evaluate("location.hash = " + json_quoted(key_fragment(2, phrase_of(2))));
-    ASSERT_TRUE(
-        browser.wait_for("/^Key set of 2 groups \\(48-bit blocks\\)/.test(document.getElementById("
-                         "'key-status').textContent)",
-                         20))
+    ASSERT_TRUE(wait_for_line(browser, "key-status", "Key set of 2 groups \\(48-bit blocks\\)", 20))
         << text_of(browser, "key-status");
     EXPECT_EQ(browser.evaluate("document.getElementById('groups').value").text, "2");
     expect_quiet(browser, "counts");
@@ -354,10 +336,7 @@ TEST(page_in_browser, state_follows_the_user) {
     // A second link in the same tab.
     browser.evaluate("location.hash = " +
                      json_quoted(key_fragment(1, phrase_of(1)) + "&view=attacking"));
-    ASSERT_TRUE(
-        browser.wait_for("/^Key set of 1 group/.test(document.getElementById("
-                         "'key-status').textContent)",
-                         20))
+    ASSERT_TRUE(wait_for_line(browser, "key-status", "Key set of 1 group", 20))
         << text_of(browser, "key-status");
     EXPECT_EQ(browser.evaluate("document.getElementById('tab-attacking').ariaSelected").text,
               "true");

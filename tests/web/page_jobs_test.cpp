@@ -34,10 +34,7 @@ TEST(page_jobs, a_result_the_browser_cannot_hold_is_not_offered) {
     open_page(browser, key_fragment(2, phrase_of(2)) + "&view=files", windows[1]);
     browser.evaluate("page.refuseResults = true");
     browser.choose_file("#plain-file", folder / "plain.bin");
-    ASSERT_TRUE(
-        browser.wait_for("/^Not encrypted/.test(document.getElementById("
-                         "'encrypt-status').textContent)",
-                         60))
+    ASSERT_TRUE(wait_for_line(browser, "encrypt-status", "Not encrypted", 60))
         << text_of(browser, "encrypt-status");
     EXPECT_EQ(text_of(browser, "encrypt-status"),
               "Not encrypted: the browser could not hold the result of plain.bin (" +
@@ -46,10 +43,7 @@ TEST(page_jobs, a_result_the_browser_cannot_hold_is_not_offered) {
     EXPECT_TRUE(browser.evaluate("document.getElementById('decrypt-last').disabled").boolean)
         << "a file that was never held is offered for decryption";
     browser.choose_file("#cipher-file", folder / "cli.tbr");
-    ASSERT_TRUE(
-        browser.wait_for("/^Not decrypted/.test(document.getElementById("
-                         "'decrypt-status').textContent)",
-                         60))
+    ASSERT_TRUE(wait_for_line(browser, "decrypt-status", "Not decrypted", 60))
         << text_of(browser, "decrypt-status");
     EXPECT_EQ(text_of(browser, "decrypt-status"),
               "Not decrypted: the browser could not hold the result of cli.tbr (2,000,003 "
@@ -146,10 +140,7 @@ TEST(page_jobs, memory_of_results_no_longer_offered_is_given_back) {
     for (int round = 1; round <= 3; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         browser.choose_file("#plain-file", folder / "round.bin");
-        ASSERT_TRUE(
-            browser.wait_for("/^round\\.bin: /.test(document.getElementById("
-                             "'encrypt-status').textContent)",
-                             120))
+        ASSERT_TRUE(wait_for_line(browser, "encrypt-status", "round\\.bin: ", 120))
             << text_of(browser, "encrypt-status");
         ASSERT_TRUE(browser.click("#decrypt-last"));
         ASSERT_TRUE(

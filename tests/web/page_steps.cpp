@@ -40,6 +40,13 @@ std::string text_of(BrowserSession& browser, const std::string& id) {
     return browser.evaluate("document.getElementById(" + json_quoted(id) + ").textContent").text;
 }
 
+bool wait_for_line(BrowserSession& browser, const std::string& id, const std::string& start,
+                   int seconds) {
+    return browser.wait_for(
+        "/^" + start + "/.test(document.getElementById(" + json_quoted(id) + ").textContent)",
+        seconds);
+}
+
 std::string joined(const std::vector<std::string>& lines) {
     std::string out;
     for (const auto& line : lines) out += line + "\n";

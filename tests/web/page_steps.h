@@ -31,6 +31,10 @@ std::string key_fragment(int groups, const std::string& phrase);
 // The page opened with `fragment`, once it has done what the fragment asks.
 void open_page(BrowserSession& browser, const std::string& fragment, const Window& window);
 std::string text_of(BrowserSession& browser, const std::string& id);
+// Waits up to `seconds` for the line `id` to begin as the JavaScript regular expression
+// `start` (written without its slashes and ^) says; false when it never did.
+bool wait_for_line(BrowserSession& browser, const std::string& id, const std::string& start,
+                   int seconds);
 std::string joined(const std::vector<std::string>& lines);
 // Nothing scrolls sideways: the page is as wide as the window, laid out at its width.
 void expect_fits(BrowserSession& browser, const Window& window, const std::string& what);
