@@ -63,9 +63,9 @@ def test_the_walk_through_runs_as_a_notebook(tmp_path, monkeypatch):
     nbclient = pytest.importorskip("nbclient")
     pytest.importorskip("ipykernel")
     # A kernel of this interpreter, with this build's package on its path (the environment).
-    spec = tmp_path / "kernels" / "tembris-test"
-    spec.mkdir(parents=True)
-    (spec / "kernel.json").write_text(json.dumps({
+    kernel_folder = tmp_path / "kernels" / "tembris-test"
+    kernel_folder.mkdir(parents=True)
+    (kernel_folder / "kernel.json").write_text(json.dumps({
         "argv": [sys.executable, "-m", "ipykernel_launcher", "-f", "{connection_file}"],
         "display_name": "tembris test", "language": "python"}))
     monkeypatch.setenv("JUPYTER_PATH", str(tmp_path))
