@@ -8,6 +8,7 @@
 #include "blockio/byte_packing.h"
 #include "cipher/group_count.h"
 #include "cryptanalysis/attack_view.h"
+#include "pictures/attack_steps.h"
 #include "pictures/matrix_svg.h"
 #include "pictures/page_head.h"
 #include "pictures/worked_block.h"
@@ -104,7 +105,6 @@ std::string attack_section(const AttackSectionInput& in) {
         return out;
     }
     const PeelingChain& chain = *in.chain;
-    const int16_t L = chain.length();
     out +=
         "<p>Row group i of <code>public_key_K</code> is the one plaintext pair i selects from. "
         "Its differences d(i, o) = row 4i + o XOR row 4i do not depend on the cancelling "
@@ -152,13 +152,7 @@ std::string attack_section(const AttackSectionInput& in) {
     append_steps(out, in, trace);
     append_figure(out, "data-vector", "recovered_plain_text", *trace.recovered,
                   "The pairs read, each put back at its plaintext pair i.");
-    BitMatrix given(1, L);
-    bytes_to_vector(in.block.data(), std::min(in.block.size(), static_cast<size_t>(L / 8)), given);
-    bool same = true;
-    for (int16_t w = 0; w < given.row_width; ++w) {
-        same = same && given.bm[w] == trace.recovered->bm[w];
-    }
-    if (same) {
+    if (recovers_block(trace, in.block)) {
         out +=
             "<p data-recovered=\"equal\"><code>recovered_plain_text</code> is the block "
             "<code>" +

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "bitmatrix/span_reduction.h"
 #include "blockio/byte_packing.h"
 
 namespace tembris {
@@ -13,6 +14,13 @@ namespace {
 std::string text(int value) { return std::to_string(value); }
 
 }  // namespace
+
+bool recovers_block(const AttackTrace& trace, const std::vector<uint8_t>& block) {
+    const int16_t L = trace.recovered->number_of_columns;
+    BitMatrix given(1, L);
+    bytes_to_vector(block.data(), std::min(block.size(), static_cast<size_t>(L / 8)), given);
+    return same_words(given.bm, trace.recovered->bm, given.row_width);
+}
 
 std::vector<LessonStep> attack_steps(const AttackTrace& trace, const std::vector<uint8_t>& block) {
     const auto count = static_cast<int16_t>(trace.steps.size());
@@ -43,15 +51,9 @@ std::vector<LessonStep> attack_steps(const AttackTrace& trace, const std::vector
                               : ", and d(" + text(i) + ", " + text(a.offset) +
                                     ") leaves the later coordinates.";
         } else {
-            BitMatrix given(1, L);
-            bytes_to_vector(block.data(), std::min(block.size(), static_cast<size_t>(L / 8)),
-                            given);
-            bool same = true;
-            for (int16_t w = 0; w < given.row_width; ++w) {
-                same = same && given.bm[w] == trace.recovered->bm[w];
-            }
-            step.sentence += same ? ": recovered_plain_text is the block again."
-                                  : ": recovered_plain_text is not the block.";
+            step.sentence += recovers_block(trace, block)
+                                 ? ": recovered_plain_text is the block again."
+                                 : ": recovered_plain_text is not the block.";
         }
         step.lit_matrix = "attack_view_of_public_key_K";
         step.lit_rows = {static_cast<int16_t>(3 * s), static_cast<int16_t>(3 * s + 1),

@@ -10,6 +10,9 @@
 
 namespace tembris {
 
+// True when the trace's recovered_plain_text is `block`, the block that was encrypted.
+bool recovers_block(const AttackTrace& trace, const std::vector<uint8_t>& block);
+
 // The steps of a trace, made from its records alone, one per row group: step s lights
 // the group's rows 3s ... 3s + 2 and its columns 2s and 2s + 1 in
 // attack_view_of_public_key_K, and shows attack_coordinates as it reads them (bits 2s and

@@ -2,13 +2,10 @@
 // attacked public key, and the worked block recovered from it step by step.
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
-#include <string>
-#include <vector>
+#include <optional>
 
-#include "blockio/byte_packing.h"
 #include "pictures/attack_section.h"
-#include "pictures/worked_block.h"
+#include "web/attacked_block.h"
 #include "web/page_session.h"
 
 using namespace tembris;
@@ -19,35 +16,18 @@ extern "C" {
 // Attacking the key set's own public key, the section names each group's origin and
 // leaves the pictures of public_key_K and encrypted_text to the worked block above.
 EMSCRIPTEN_KEEPALIVE int tembris_attack_section(const char* hex) {
-    PageSession& session = page_session();
-    if (!session.chain) {
-        return page_failure("no public key to attack yet");
+    const std::optional<AttackedBlock> run = attacked_block(hex);
+    if (!run) {
+        return 1;
     }
-    const int16_t L = session.chain->length();
-    const std::optional<std::vector<uint8_t>> hex_block = worked_block_of(L, hex);
-    if (!hex_block) {
-        return page_failure("the block needs " + block_hex_needs(L));
-    }
-    const std::vector<uint8_t>& block = *hex_block;
     AttackSectionInput in;
-    in.chain = &*session.chain;
-    in.block = block;
-    if (session.attacked == session.keys.get()) {
-        Crypto& C = *session.keys;
-        const WorkedBlock worked(C, block);
-        in.public_key_K = C.public_key_K;
-        in.encrypted_text = worked.vector("encrypted_text");
-        in.key_set = &C;
-        return page_success(attack_section(in));
+    in.chain = &*page_session().chain;
+    in.block = run->block;
+    in.public_key_K = run->key->public_key_K;
+    in.encrypted_text = run->encrypted_text;
+    if (run->worked) {
+        in.key_set = run->key;
     }
-    // A public key alone: the block is encrypted with it here.
-    Crypto& C = *session.attacked_file;
-    BitMatrix given(1, L);
-    bytes_to_vector(block.data(), block.size(), given);
-    C.set_plain_text(given);
-    C.encrypt();
-    in.public_key_K = C.public_key_K;
-    in.encrypted_text = C.encrypted_text;
     return page_success(attack_section(in));
 }
 

@@ -9,67 +9,22 @@
 #include <string_view>
 #include <vector>
 
-#include "blockio/byte_packing.h"
 #include "cipher/key_generation_stages.h"
 #include "cryptanalysis/attack_view.h"
 #include "pictures/attack_steps.h"
 #include "pictures/block_steps.h"
 #include "pictures/lesson_figures.h"
 #include "pictures/worked_block.h"
+#include "web/attacked_block.h"
 #include "web/page_session.h"
 
 namespace tembris {
 namespace {
 
-// The block of `hex` at the current count, or nothing, the refusal left for the page.
-std::optional<std::vector<uint8_t>> block_of(int16_t L, const char* hex) {
-    std::optional<std::vector<uint8_t>> block = worked_block_of(L, hex);
-    if (!block) {
-        page_failure("the block needs " + block_hex_needs(L));
-    }
-    return block;
-}
-
 // `what` is "step" or "stage".
 int out_of_range(std::string_view what, int number, int count) {
     return page_failure("no " + std::string(what) + " " + std::to_string(number) + ": the " +
                         std::string(what) + "s are 1 to " + std::to_string(count));
-}
-
-// The trace of the attack on the block of `hex`, with the key whose pictures the steps use.
-struct AttackRun {
-    const Crypto* C = nullptr;
-    std::vector<uint8_t> block;
-    AttackTrace trace;
-};
-
-std::optional<AttackRun> attack_run(const char* hex) {
-    PageSession& session = page_session();
-    if (!session.chain) {
-        page_failure("no public key to attack yet");
-        return std::nullopt;
-    }
-    const int16_t L = session.chain->length();
-    std::optional<std::vector<uint8_t>> block = block_of(L, hex);
-    if (!block) {
-        return std::nullopt;
-    }
-    Crypto& C = session.attacked == session.keys.get() ? *session.keys : *session.attacked_file;
-    AttackRun run;
-    run.C = &C;
-    run.block = *block;
-    if (&C == session.keys.get()) {
-        const WorkedBlock worked(C, run.block);
-        run.trace = trace_attack(*session.chain, *worked.vector("encrypted_text"));
-    } else {
-        // A public key alone: the block is encrypted with it here.
-        BitMatrix given(1, L);
-        bytes_to_vector(run.block.data(), run.block.size(), given);
-        C.set_plain_text(given);
-        C.encrypt();
-        run.trace = trace_attack(*session.chain, *C.encrypted_text);
-    }
-    return run;
 }
 
 }  // namespace
@@ -119,7 +74,7 @@ EMSCRIPTEN_KEEPALIVE int tembris_block_step(const char* hex, int number) {
         return page_failure("no key set yet");
     }
     Crypto& C = *page_session().keys;
-    const std::optional<std::vector<uint8_t>> block = block_of(C.unpadded_length, hex);
+    const std::optional<std::vector<uint8_t>> block = page_block_of(C.unpadded_length, hex);
     if (!block) {
         return 1;
     }
@@ -143,23 +98,23 @@ EMSCRIPTEN_KEEPALIVE int tembris_attack_lit_matrix() {
     if (!session.chain) {
         return page_failure("no public key to attack yet");
     }
-    const Crypto& C =
-        session.attacked == session.keys.get() ? *session.keys : *session.attacked_file;
     const std::unique_ptr<BitMatrix> view = attack_view(*session.chain);
-    return page_success(lit_matrix_html(C, *view, "attack_view_of_public_key_K", true));
+    return page_success(
+        lit_matrix_html(*session.attacked, *view, "attack_view_of_public_key_K", true));
 }
 
 // Step `number` (1 first) of the attack's recovery of the block of `hex`.
 EMSCRIPTEN_KEEPALIVE int tembris_attack_step(const char* hex, int number) {
-    const std::optional<AttackRun> run = attack_run(hex);
+    const std::optional<AttackedBlock> run = attacked_block(hex);
     if (!run) {
         return 1;
     }
-    const std::vector<LessonStep> steps = attack_steps(run->trace, run->block);
+    const AttackTrace trace = trace_attack(*page_session().chain, *run->encrypted_text);
+    const std::vector<LessonStep> steps = attack_steps(trace, run->block);
     if (number < 1 || static_cast<size_t>(number) > steps.size()) {
         return out_of_range("step", number, static_cast<int>(steps.size()));
     }
-    return page_success(lesson_step_html(*run->C, steps[static_cast<size_t>(number - 1)]));
+    return page_success(lesson_step_html(*run->key, steps[static_cast<size_t>(number - 1)]));
 }
 
 }  // extern "C"

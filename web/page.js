@@ -193,8 +193,11 @@ class Job {
     const ended = new Promise((resolve) => {
       finish = resolve;
     });
+    // The file's name as the page shows it, asked of the engine once for the job rather than
+    // at every progress event.
     this.running = {
-      name: request.name, parts: [], waiting: 0, output: new Blob([]), size: 0, finish, ended,
+      name: shownNames(request.name),
+      parts: [], waiting: 0, output: new Blob([]), size: 0, finish, ended,
       // A file on disk costs the worker nothing once read; bytes the page holds (a file it
       // made) stay held by the worker's copy of their handle until the worker ends.
       held: !(request.data instanceof File),
@@ -249,7 +252,7 @@ class Job {
   }
 
   show(progress) {
-    const name = shownNames(this.running.name);
+    const name = this.running.name;
     this.bar.value = progress;
     this.label.textContent = `${this.verb} ${name}: ${Math.floor(progress * 100)} %`;
     $(this.task + "-job-cancel").setAttribute("aria-label",
