@@ -99,7 +99,7 @@ std::unique_ptr<KeySet> KeySet::from_key_file(const py::handle& data, Origin ori
     return std::make_unique<KeySet>(std::move(reading.key_set), origin);
 }
 
-int KeySet::groups() const { return groups_of_block_length(C_->unpadded_length); }
+int KeySet::groups() const { return groups_of(*C_); }
 
 py::object KeySet::matrix(const std::string& name) const {
     require_matrix(name);
@@ -303,7 +303,7 @@ void add_key_set(py::module_& module) {
                                ("bits in a block: " + bits + " * groups").c_str())
         .def_property_readonly(
             "block_bytes", &KeySet::block_bytes,
-            ("bytes in a block: " + std::to_string(bits_per_group / 8) + " * groups").c_str())
+            ("bytes in a block: " + std::to_string(bytes_per_group) + " * groups").c_str())
         .def_property_readonly("names", &KeySet::names,
                                "the key matrices it holds, in the order key generation builds "
                                "them")
