@@ -270,8 +270,7 @@ void add_key_set(py::module_& module) {
                        "A key set: every key matrix of a group count and key phrase, or the keys "
                        "a key file holds.")
         .def(py::init(&KeySet::from_phrase), py::arg("groups"), py::arg("phrase"),
-             ("The key set of `groups` (" + std::to_string(fewest_groups) + " to " +
-              std::to_string(most_groups) + ") groups of " + bits +
+             ("The key set of `groups` (" + group_count_range() + ") groups of " + bits +
               " bits and a key phrase (str as UTF-8, or bytes): the same two always give the "
               "same keys. " +
               cut +
