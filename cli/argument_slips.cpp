@@ -188,18 +188,18 @@ std::string missing_value_message(const CLI::App& command, const CLI::Option& op
            help_hint(command);
 }
 
+// An option by its first name: "-g", "--phrase-file".
+std::string first_name(const CLI::Option& option) {
+    return option.get_snames().empty() ? "--" + option.get_lnames().front()
+                                       : "-" + option.get_snames().front();
+}
+
 // An option by its first name and its value, as the usage line shows it: "-g N",
 // "--phrase-file FILE".
 std::string usage_name(const CLI::Option& option) {
-    const std::string name = option.get_snames().empty() ? "--" + option.get_lnames().front()
-                                                         : "-" + option.get_snames().front();
+    const std::string name = first_name(option);
     const std::string value = option.get_type_name();
     return takes_value(option) ? name + " " + value.substr(0, value.find(':')) : name;
-}
-
-std::string first_name(const CLI::Option& option) {
-    const std::string shown = usage_name(option);
-    return shown.substr(0, shown.find(' '));
 }
 
 std::string surplus_message(const CLI::App& command, size_t capacity, const std::string& word) {

@@ -38,7 +38,7 @@ std::unique_ptr<Attack> Attack::of_public_key_file(const py::handle& data,
         new Attack(std::move(reading.key_set), std::move(*structure.chain)));
 }
 
-int Attack::groups() const { return groups_of_block_length(C_->unpadded_length); }
+int Attack::groups() const { return groups_of(*C_); }
 
 py::object Attack::view() const { return matrix_array(*attack_view(chain_)); }
 

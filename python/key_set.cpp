@@ -99,7 +99,7 @@ std::unique_ptr<KeySet> KeySet::from_key_file(const py::handle& data, Origin ori
     return std::make_unique<KeySet>(std::move(reading.key_set), origin);
 }
 
-int KeySet::groups() const { return groups_of_block_length(C_->unpadded_length); }
+int KeySet::groups() const { return groups_of(*C_); }
 
 py::object KeySet::matrix(const std::string& name) const {
     require_matrix(name);
@@ -270,8 +270,7 @@ void add_key_set(py::module_& module) {
                        "A key set: every key matrix of a group count and key phrase, or the keys "
                        "a key file holds.")
         .def(py::init(&KeySet::from_phrase), py::arg("groups"), py::arg("phrase"),
-             ("The key set of `groups` (" + std::to_string(fewest_groups) + " to " +
-              std::to_string(most_groups) + ") groups of " + bits +
+             ("The key set of `groups` (" + group_count_range() + ") groups of " + bits +
               " bits and a key phrase (str as UTF-8, or bytes): the same two always give the "
               "same keys. " +
               cut +
@@ -303,7 +302,7 @@ void add_key_set(py::module_& module) {
                                ("bits in a block: " + bits + " * groups").c_str())
         .def_property_readonly(
             "block_bytes", &KeySet::block_bytes,
-            ("bytes in a block: " + std::to_string(bits_per_group / 8) + " * groups").c_str())
+            ("bytes in a block: " + std::to_string(bytes_per_group) + " * groups").c_str())
         .def_property_readonly("names", &KeySet::names,
                                "the key matrices it holds, in the order key generation builds "
                                "them")
