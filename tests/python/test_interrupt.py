@@ -22,8 +22,12 @@ before = threads()
 result = None
 print("started", flush=True)
 try:
-    result = ks.decrypt(cipher, framed=sys.argv[1] == "framed", jobs=int(sys.argv[2]))
-    print("finished", flush=True)
+    # Call after call, so that however fast this machine decrypts, the signal finds one
+    # running: the moments between two calls are a few microseconds of each call's tenth
+    # of a second or more.
+    while True:
+        result = None
+        result = ks.decrypt(cipher, framed=sys.argv[1] == "framed", jobs=int(sys.argv[2]))
 except KeyboardInterrupt as interrupt:
     # Raised inside the call, not before it: the innermost frame is the package's decrypt.
     tb = interrupt.__traceback__
@@ -40,7 +44,7 @@ def test_sigint_stops_a_large_decrypt(framed, jobs):
                              stdout=subprocess.PIPE, text=True, env=os.environ)
     try:
         assert child.stdout.readline() == "started\n"
-        time.sleep(0.05)  # into the call, which takes half a second or more
+        time.sleep(0.2)  # into one of the calls
         child.send_signal(signal.SIGINT)
         said = child.stdout.read()
     finally:
